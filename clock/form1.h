@@ -1,0 +1,72 @@
+// Form1, the watch window: its controls, the hand state and its event handlers.
+#pragma once
+
+#include <string>
+
+#include "clock/line_shape.h"
+#include "menu/frm_menu.h"
+#include "platform/platform.h"
+
+namespace tavrik {
+
+class Form1 : public ClockEvents {
+ public:
+  static constexpr const char* kCaption = "Tavrik";
+
+  Form1(Platform& platform, frmMenu& menu);
+
+  // The startup sequence: runs once, before the window is first shown.
+  void Load();
+  void OnTimer() override;  // the tick of Timer1
+  void OnMouseDown(int button) override;
+  void OnMouseMove() override;
+  void Act();  // the follow step
+
+  // Window geometry in twips, as single-precision values.
+  float Left();
+  float Top();
+  float Width();
+  float Height();
+  void SetWidth(float twips);
+  void SetHeight(float twips);
+  void Move(float left, float top);
+
+  // Background picture, painted unscaled beneath the hands; null before a theme is applied.
+  void SetPicture(const PixelImage* picture);
+  const PixelImage* Picture() const { return picture_; }
+  // Repaints the window from the face picture and the three hands.
+  void Refresh();
+
+  Platform& platform() { return platform_; }
+  frmMenu& menu() { return menu_; }
+
+  // The hands: Line1 second, Line2 hour, Line3 minute.
+  LineShape Line1{2430, 2535, 3195, 1710, 0x0000FF};
+  LineShape Line3{2475, 2820, 3240, 1995, 0};
+  LineShape Line2{2400, 2670, 3165, 1845, 0};
+
+  // Hand state, in declaration order.
+  int SecondPhase = 0;
+  int HourAngle = 0;
+  int MinuteAngle = 0;
+  int SecondAngle = 0;
+
+  std::string ToolTipText() const { return tool_tip_text_; }
+
+ private:
+  void DrawHands(const LocalTime& now);
+  PixelPoint ToPixels(float left, float top);
+
+  Platform& platform_;
+  frmMenu& menu_;
+  const PixelImage* picture_ = nullptr;
+  std::string tool_tip_text_;
+  bool first_tick_ = true;
+  // The last position set in twips and the pixel it became, so Left and Top give back
+  // the twips value (100.7 stays 100.7) until the window is moved some other way.
+  float set_left_ = 0, set_top_ = 0;
+  PixelPoint set_pixels_{-1, -1};
+  bool position_set_ = false;
+};
+
+}  // namespace tavrik
