@@ -1,0 +1,16 @@
+#include "clock/run_tavrik.h"
+
+#include "clock/form1.h"
+#include "menu/frm_menu.h"
+
+namespace tavrik {
+
+int RunTavrik(Platform& platform) {
+  frmMenu menu;  // its items exist before the startup sequence touches them
+  Form1 form(platform, menu);
+  platform.CreateClockWindow(form);
+  form.Load();
+  return platform.Run();
+}
+
+}  // namespace tavrik
