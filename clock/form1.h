@@ -6,6 +6,7 @@
 #include "clock/line_shape.h"
 #include "menu/frm_menu.h"
 #include "platform/platform.h"
+#include "skin/rgn_table.h"
 
 namespace tavrik {
 
@@ -21,6 +22,8 @@ class Form1 : public ClockEvents {
   void OnMouseDown(int button) override;
   void OnMouseMove() override;
   void Act();  // the follow step
+  // Hands the window to the system's move tracking for the left button; returns on release.
+  void DragForm(int button);
 
   // Window geometry in twips, as single-precision values.
   float Left();
@@ -54,11 +57,15 @@ class Form1 : public ClockEvents {
   std::string ToolTipText() const { return tool_tip_text_; }
 
  private:
-  void DrawHands(const LocalTime& now);
+  // Lays out the hands whose angle changed; true when a line moved.
+  bool DrawHands(const LocalTime& now);
+  void CentreOrRestorePosition(double& x, double& y);
+  void ClampToScreen(double& x, double& y);
   PixelPoint ToPixels(float left, float top);
 
   Platform& platform_;
   frmMenu& menu_;
+  RgnTable rgn_table_{};
   const PixelImage* picture_ = nullptr;
   std::string tool_tip_text_;
   bool first_tick_ = true;

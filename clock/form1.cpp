@@ -1,0 +1,80 @@
+// Form1's window properties: geometry in twips over the back-end's pixels, and painting.
+#include "clock/form1.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "clock/rounding.h"
+#include "skin/watch_picture.h"
+
+namespace tavrik {
+namespace {
+
+int WholePixels(double pixels) {
+  constexpr double kMax = std::numeric_limits<int>::max() / 2;
+  return static_cast<int>(RoundHalfEven(std::clamp(pixels, -kMax, kMax)));
+}
+
+}  // namespace
+
+Form1::Form1(Platform& platform, frmMenu& menu) : platform_(platform), menu_(menu) {}
+
+float Form1::Left() {
+  const PixelRect r = platform_.ClockWindowRect();
+  if (position_set_ && r.left == set_pixels_.x && r.top == set_pixels_.y) return set_left_;
+  return static_cast<float>(r.left * platform_.TwipsPerPixelX());
+}
+
+float Form1::Top() {
+  const PixelRect r = platform_.ClockWindowRect();
+  if (position_set_ && r.left == set_pixels_.x && r.top == set_pixels_.y) return set_top_;
+  return static_cast<float>(r.top * platform_.TwipsPerPixelY());
+}
+
+float Form1::Width() {
+  const PixelRect r = platform_.ClockWindowRect();
+  return static_cast<float>((r.right - r.left) * platform_.TwipsPerPixelX());
+}
+
+float Form1::Height() {
+  const PixelRect r = platform_.ClockWindowRect();
+  return static_cast<float>((r.bottom - r.top) * platform_.TwipsPerPixelY());
+}
+
+void Form1::SetWidth(float twips) {
+  const PixelRect r = platform_.ClockWindowRect();
+  platform_.SetClockWindowSize({WholePixels(twips / platform_.TwipsPerPixelX()), r.bottom - r.top});
+}
+
+void Form1::SetHeight(float twips) {
+  const PixelRect r = platform_.ClockWindowRect();
+  platform_.SetClockWindowSize({r.right - r.left, WholePixels(twips / platform_.TwipsPerPixelY())});
+}
+
+PixelPoint Form1::ToPixels(float left, float top) {
+  return {WholePixels(left / platform_.TwipsPerPixelX()),
+          WholePixels(top / platform_.TwipsPerPixelY())};
+}
+
+void Form1::Move(float left, float top) {
+  set_pixels_ = ToPixels(left, top);
+  set_left_ = left;
+  set_top_ = top;
+  position_set_ = true;
+  platform_.MoveClockWindow(set_pixels_);
+}
+
+void Form1::SetPicture(const PixelImage* picture) {
+  picture_ = picture;
+  Refresh();
+}
+
+void Form1::Refresh() {
+  // Hour at the bottom, then minute, with the second hand on top, as on a real watch.
+  const std::array<const LineShape*, 3> hands{&Line2, &Line3, &Line1};
+  platform_.ShowPicture(ComposeWatchPicture(picture_, hands, platform_.TwipsPerPixelX(),
+                                            platform_.TwipsPerPixelY()));
+}
+
+}  // namespace tavrik

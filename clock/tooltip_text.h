@@ -1,0 +1,14 @@
+// The date and time that hovering over the watch shows.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tavrik {
+
+// "yyyy/mm/dd hh:mm:ss" with leading zeros and a 24-hour clock. The separators are fixed:
+// the clock was made for "/" and ":", whatever the regional settings say.
+std::string TooltipText(const LocalTime& time);
+
+}  // namespace tavrik

@@ -1,0 +1,42 @@
+#include "menu/frm_version.h"
+
+#include "assets/program_icon.h"
+
+namespace tavrik {
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;  // colour value of RGB(255, 255, 255)
+constexpr int kShiftJis = 128;
+constexpr int kAnsi = 0;
+
+const IconImage& Image1Picture() {
+  static const IconImage icon = ProgramIcon();
+  return icon;
+}
+
+}  // namespace
+
+AboutBoxLayout frm_Version() {
+  AboutBoxLayout box;
+  box.caption = "バージョン情報";
+  box.client_width = 3945;
+  box.client_height = 1125;
+  box.ok = {3075, 120, 795, 345, "OK", true};  // Command1
+  box.labels = {
+      {870, 180, 2220, 285, "タヴリク", "ＭＳ Ｐ明朝", 11.25, true, kShiftJis},            // Label3
+      {1515, 525, 1515, 285, "Version 1.0.0", "Times New Roman", 9.75, true, kAnsi},  // Label2
+      {780, 930, 2775, 225, "(C) 2026 The Tavrik makers. Free to use.", "", 0, false, kAnsi},
+  };
+  // The rule under the version: a white line just above a two-pixel dark one.
+  box.lines = {
+      {-135, 870, 10330, 870, kWhite, 1},
+      {-45, 885, 10330, 885, std::nullopt, 2},
+      {-60, 870, 10330, 870, kWhite, 1},
+  };
+  box.image_left = 180;
+  box.image_top = 210;
+  box.icon = &Image1Picture();
+  return box;
+}
+
+}  // namespace tavrik
