@@ -1,0 +1,24 @@
+# The Debian packages Tavrik needs to build, run and test; installs those that are missing.
+TAVRIK_PACKAGES=(
+  cmake make g++ pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libfltk1.3-dev libx11-dev libxext-dev libxtst-dev libxft-dev
+  xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
+  faketime libfaketime
+  g++-mingw-w64-x86-64 mingw-w64-tools wine wine64
+  fonts-noto-cjk fonts-liberation fontconfig
+)
+
+tavrik_install_packages() {
+  local missing=()
+  for package in "${TAVRIK_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,48 @@
+# A private X display with a real window manager, for running the watch without a desktop.
+
+# Starts Xvfb on a free display with openbox; sets DISPLAY and TAVRIK_X_PIDS.
+tavrik_start_private_display() {
+  local number=90
+  while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do
+    number=$((number + 1))
+  done
+  Xvfb ":${number}" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+  TAVRIK_X_PIDS="$!"
+  export DISPLAY=":${number}"
+  tavrik_wait_for "the X server" 30 xdpyinfo
+  openbox >/dev/null 2>&1 &
+  TAVRIK_X_PIDS="$TAVRIK_X_PIDS $!"
+  tavrik_wait_for "openbox" 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+tavrik_stop_private_display() {
+  # shellcheck disable=SC2086
+  [ -n "${TAVRIK_X_PIDS:-}" ] && kill $TAVRIK_X_PIDS 2>/dev/null
+  TAVRIK_X_PIDS=""
+}
+
+# tavrik_wait_for WHAT SECONDS COMMAND...: retries COMMAND until it succeeds.
+tavrik_wait_for() {
+  local what="$1" seconds="$2"
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "Timed out waiting for $what" >&2
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
+# Prints the id of the visible window titled Tavrik once it is mapped.
+tavrik_window_id() {
+  xdotool search --onlyvisible --name '^Tavrik$' 2>/dev/null | head -1
+}
+
+# tavrik_screenshot OUT.png X Y W H SCALE: a crop of the screen, enlarged without smoothing.
+tavrik_screenshot() {
+  local out="$1" x="$2" y="$3" w="$4" h="$5" scale="${6:-1}"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage -filter point \
+    -resize "$((scale * 100))%" "$out"
+}
