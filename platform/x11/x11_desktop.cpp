@@ -1,0 +1,146 @@
+#include "platform/x11/x11_desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+#include "platform/x11/x11_error_trap.h"
+
+namespace tavrik::x11 {
+
+Desktop::Desktop(Display* display) : display_(display) {}
+
+Atom Desktop::AtomNamed(const char* name) { return XInternAtom(display_, name, False); }
+
+std::vector<unsigned long> Desktop::CardinalsOf(Window window, const char* property, Atom type) {
+  ErrorTrap trap(display_);
+  Atom actual_type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  if (XGetWindowProperty(display_, window, AtomNamed(property), 0, 4096, False, type, &actual_type,
+                         &format, &count, &remaining, &data) == Success &&
+      data != nullptr) {
+    if (actual_type == type && format == 32) {
+      // Xlib hands 32-bit items back as longs, whatever the size of long.
+      const auto* items = reinterpret_cast<const unsigned long*>(data);
+      values.assign(items, items + count);
+    }
+    XFree(data);
+  }
+  return values;
+}
+
+std::optional<std::string> Desktop::TextOf(Window window, const char* property, Atom type) {
+  ErrorTrap trap(display_);
+  Atom actual_type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::string> text;
+  if (XGetWindowProperty(display_, window, AtomNamed(property), 0, 4096, False, type, &actual_type,
+                         &format, &count, &remaining, &data) == Success &&
+      data != nullptr) {
+    if (actual_type == type && format == 8) text.emplace(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return text;
+}
+
+Window Desktop::ActiveWindow() {
+  const auto values = CardinalsOf(DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  return values.empty() ? None : static_cast<Window>(values[0]);
+}
+
+std::string Desktop::Title(Window window) {
+  if (window == None) return {};
+  if (auto name = TextOf(window, "_NET_WM_NAME", AtomNamed("UTF8_STRING"))) return *name;
+  return TextOf(window, "WM_NAME", XA_STRING).value_or("");
+}
+
+std::optional<PixelRect> Desktop::OuterRect(Window window) {
+  if (window == None) return std::nullopt;
+  ErrorTrap trap(display_);
+  Window root = None, child = None;
+  int x = 0, y = 0, root_x = 0, root_y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display_, window, &root, &x, &y, &width, &height, &border, &depth) ||
+      !XTranslateCoordinates(display_, window, root, 0, 0, &root_x, &root_y, &child) ||
+      trap.Failed()) {
+    return std::nullopt;
+  }
+  PixelRect rect{root_x, root_y, root_x + static_cast<int>(width),
+                 root_y + static_cast<int>(height)};
+  const auto extents = CardinalsOf(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  if (extents.size() == 4) {  // left, right, top, bottom
+    rect.left -= static_cast<std::int32_t>(extents[0]);
+    rect.right += static_cast<std::int32_t>(extents[1]);
+    rect.top -= static_cast<std::int32_t>(extents[2]);
+    rect.bottom += static_cast<std::int32_t>(extents[3]);
+  }
+  return rect;
+}
+
+std::vector<Window> Desktop::ClientWindows() {
+  const auto values = CardinalsOf(DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW);
+  return {values.begin(), values.end()};
+}
+
+void Desktop::Activate(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomNamed("_NET_ACTIVE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // source: a pager, which window managers always obey
+  event.xclient.data.l[1] = CurrentTime;
+  event.xclient.data.l[2] = static_cast<long>(ActiveWindow());
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display_);
+}
+
+void Desktop::SetInitialStates(Window window, const std::vector<const char*>& state_names) {
+  std::vector<Atom> states;
+  for (const char* name : state_names) states.push_back(AtomNamed(name));
+  XChangeProperty(display_, window, AtomNamed("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
+}
+
+void Desktop::SetWindowType(Window window, const char* type_name) {
+  Atom type = AtomNamed(type_name);
+  XChangeProperty(display_, window, AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type), 1);
+}
+
+void Desktop::SetIcon(Window window, const IconImage& icon) {
+  if (icon.width <= 0 || icon.height <= 0) return;
+  std::vector<unsigned long> data{static_cast<unsigned long>(icon.width),
+                                  static_cast<unsigned long>(icon.height)};
+  for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
+    const bool clear = i < icon.transparent.size() && icon.transparent[i];
+    data.push_back(clear ? 0 : (0xFF000000UL | (icon.pixels[i] & 0xFFFFFFUL)));
+  }
+  XChangeProperty(display_, window, AtomNamed("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+}
+
+void Desktop::SetMotifHints(Window window, unsigned long functions, unsigned long decorations) {
+  constexpr unsigned long kFunctionsFlag = 1, kDecorationsFlag = 2;
+  unsigned long hints[5] = {kFunctionsFlag | kDecorationsFlag, functions, decorations, 0, 0};
+  Atom motif = AtomNamed("_MOTIF_WM_HINTS");
+  XChangeProperty(display_, window, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(hints), 5);
+}
+
+void Desktop::SetName(Window window, const std::string& utf8_name) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8_name.data());
+  const int length = static_cast<int>(utf8_name.size());
+  XChangeProperty(display_, window, AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING"), 8,
+                  PropModeReplace, bytes, length);
+  XChangeProperty(display_, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace, bytes, length);
+}
+
+}  // namespace tavrik::x11

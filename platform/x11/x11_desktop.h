@@ -1,0 +1,48 @@
+// The window manager's view of the desktop, through EWMH and ICCCM properties.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tavrik::x11 {
+
+class Desktop {
+ public:
+  explicit Desktop(Display* display);
+
+  Window ActiveWindow();
+  std::string Title(Window window);
+  std::optional<PixelRect> OuterRect(Window window);
+  std::vector<Window> ClientWindows();
+  // Asks the window manager to activate the window, as a pager would.
+  void Activate(Window window);
+
+  // Properties that must be in place before the window is first mapped.
+  void SetInitialStates(Window window, const std::vector<const char*>& state_names);
+  void SetWindowType(Window window, const char* type_name);
+  void SetIcon(Window window, const IconImage& icon);
+  // Motif hints: which frame parts and which window-manager functions the window wants.
+  void SetMotifHints(Window window, unsigned long functions, unsigned long decorations);
+  void SetName(Window window, const std::string& utf8_name);
+
+  static constexpr unsigned long kMotifFunctionMove = 1L << 2;
+  static constexpr unsigned long kMotifFunctionClose = 1L << 5;
+  static constexpr unsigned long kMotifDecorBorder = 1L << 1;
+  static constexpr unsigned long kMotifDecorTitle = 1L << 3;
+  static constexpr unsigned long kMotifDecorMenu = 1L << 4;
+
+ private:
+  Atom AtomNamed(const char* name);
+  std::vector<unsigned long> CardinalsOf(Window window, const char* property, Atom type);
+  std::optional<std::string> TextOf(Window window, const char* property, Atom type);
+
+  Display* display_;
+};
+
+}  // namespace tavrik::x11

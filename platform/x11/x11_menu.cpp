@@ -1,0 +1,50 @@
+#include "platform/x11/x11_menu.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Item.H>
+
+#include <cstdint>
+
+namespace tavrik::x11 {
+namespace {
+
+constexpr char kSeparator[] = "-";
+
+void* IdData(int id) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(id)); }
+
+// Flattens one level: FLTK marks a separator as a divider under the item before it, and a
+// submenu as its items followed by an empty terminator.
+void AppendLevel(const std::vector<MenuEntry>& entries, std::vector<Fl_Menu_Item>& items) {
+  std::size_t previous = items.size();  // none yet at this level
+  for (const MenuEntry& entry : entries) {
+    if (entry.caption == kSeparator) {
+      if (previous < items.size()) items[previous].flags |= FL_MENU_DIVIDER;
+      continue;
+    }
+    previous = items.size();
+    Fl_Menu_Item item{};
+    item.text = entry.caption.c_str();
+    item.user_data_ = IdData(entry.id);
+    if (entry.checked) item.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
+    if (!entry.children.empty()) item.flags |= FL_SUBMENU;
+    items.push_back(item);
+    if (!entry.children.empty()) {
+      AppendLevel(entry.children, items);
+      items.push_back(Fl_Menu_Item{});
+    }
+  }
+}
+
+}  // namespace
+
+int PopupMenuAtPointer(const std::vector<MenuEntry>& entries) {
+  std::vector<Fl_Menu_Item> items;
+  AppendLevel(entries, items);
+  items.push_back(Fl_Menu_Item{});
+  // popup() takes coordinates in the event's window and adds that window's root offset.
+  const Fl_Menu_Item* chosen = items.front().popup(Fl::event_x(), Fl::event_y());
+  if (chosen == nullptr || chosen->submenu()) return 0;
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(chosen->user_data()));
+}
+
+}  // namespace tavrik::x11

@@ -1,0 +1,187 @@
+#include "platform/x11/x11_platform.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/x11/x11_about_box.h"
+#include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_drag.h"
+#include "platform/x11/x11_menu.h"
+#include "platform/x11/x11_message_box.h"
+#include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_shape.h"
+#include "platform/x11/x11_show.h"
+
+namespace tavrik {
+
+X11Platform::X11Platform() {
+  fl_open_display();
+  fonts_.UseJapaneseDefault();
+}
+
+X11Platform::~X11Platform() = default;
+
+// Settings.
+
+std::string X11Platform::SettingsFolder() { return settings_.SettingsFolder(); }
+char X11Platform::PathSeparator() { return settings_.PathSeparator(); }
+
+void X11Platform::GetPrivateProfileString(const std::string& section, const std::string& key,
+                                          std::span<char> buffer, const std::string& path) {
+  settings_.GetPrivateProfileString(section, key, buffer, path);
+}
+
+void X11Platform::WritePrivateProfileString(const std::string& section, const std::string& key,
+                                            const std::string& value, const std::string& path) {
+  settings_.WritePrivateProfileString(section, key, value, path);
+}
+
+// Screen.
+
+PixelSize X11Platform::ScreenSizePixels() { return x11::PrimaryScreenSize(); }
+double X11Platform::TwipsPerPixelX() { return x11::TwipsPerPixelX(fl_display); }
+double X11Platform::TwipsPerPixelY() { return x11::TwipsPerPixelY(fl_display); }
+
+// The clock window.
+
+void X11Platform::CreateClockWindow(ClockEvents& events) {
+  window_ = std::make_unique<x11::ClockWindow>(events, tip_);
+  timer_.Attach(events);
+  timer_.SetEnabled(true);
+}
+
+bool X11Platform::ClockWindowExists() const { return window_ && window_->shown(); }
+
+PixelRect X11Platform::ClockWindowRect() {
+  if (!window_) return {};
+  // FLTK's own idea of the place: it is the last one asked for until the window manager
+  // says otherwise, so a drop reads back where it was made. The watch has no frame.
+  return {window_->x(), window_->y(), window_->x() + window_->w(), window_->y() + window_->h()};
+}
+
+void X11Platform::SetClockWindowSize(PixelSize size) {
+  if (window_) window_->size(size.width, size.height);
+}
+
+void X11Platform::MoveClockWindow(PixelPoint top_left) {
+  if (!window_) return;
+  window_->position(top_left.x, top_left.y);
+  window_->KeepPosition();
+}
+
+void X11Platform::PrepareClockWindow(unsigned long xid) {
+  x11::Desktop desktop(fl_display);
+  desktop.SetInitialStates(
+      xid, {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+  if (shape_) x11::ApplyShape(fl_display, xid, *shape_);
+  if (icon_) desktop.SetIcon(xid, *icon_);
+}
+
+void X11Platform::ShowClockWindowTopMost() {
+  if (!window_) return;
+  if (window_->shown()) {
+    window_->show();  // raises it; the above state stays from the first showing
+    return;
+  }
+  x11::ShowPrepared(*window_, [this](Window xid) { PrepareClockWindow(xid); });
+}
+
+void X11Platform::ShowPicture(const PixelImage& picture) {
+  if (window_) window_->SetPicture(picture);
+}
+
+void X11Platform::SetToolTip(const std::string& text) { tip_.SetText(text); }
+
+void X11Platform::SetWindowIcon(const IconImage& icon) {
+  icon_ = icon;
+  if (ClockWindowExists()) x11::Desktop(fl_display).SetIcon(fl_xid(window_.get()), icon);
+}
+
+// Outline.
+
+std::unique_ptr<NativeRegion> X11Platform::ExtCreateRegion(std::span<const std::byte> rgndata) {
+  auto rects = x11::ParseRgnData(rgndata);
+  if (!rects) return nullptr;
+  return std::make_unique<x11::RectRegion>(std::move(*rects));
+}
+
+bool X11Platform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
+  const auto* rects = dynamic_cast<const x11::RectRegion*>(region.get());
+  if (rects == nullptr || !window_ || !x11::HasShapeExtension(fl_display)) return false;
+  shape_ = rects->rects();
+  if (ClockWindowExists()) x11::ApplyShape(fl_display, fl_xid(window_.get()), *shape_);
+  return true;
+}
+
+// Timer and messages.
+
+void X11Platform::SetTimerEnabled(bool enabled) { timer_.SetEnabled(enabled); }
+void X11Platform::ProcessMessages() { Fl::check(); }
+
+// The desktop.
+
+WindowRef X11Platform::ForegroundWindow() { return x11::Desktop(fl_display).ActiveWindow(); }
+
+std::string X11Platform::WindowTitle(WindowRef window, std::size_t max_bytes) {
+  std::string title = x11::Desktop(fl_display).Title(static_cast<Window>(window));
+  if (title.size() > max_bytes) title.resize(max_bytes);
+  return title;
+}
+
+std::optional<PixelRect> X11Platform::WindowOuterRect(WindowRef window) {
+  return x11::Desktop(fl_display).OuterRect(static_cast<Window>(window));
+}
+
+void X11Platform::ActivateWindowTitled(const std::string& title) {
+  x11::Desktop desktop(fl_display);
+  std::vector<Window> candidates;
+  if (ClockWindowExists()) candidates.push_back(fl_xid(window_.get()));  // our own first
+  for (Window w : desktop.ClientWindows()) candidates.push_back(w);
+  for (Window w : candidates) {
+    if (desktop.Title(w) != title) continue;
+    if (desktop.ActiveWindow() != w) desktop.Activate(w);
+    return;
+  }
+}
+
+// Modal work.
+
+void X11Platform::DragClockWindow() {
+  if (window_) x11::DragWindow(*window_);
+}
+
+int X11Platform::PopupMenu(const std::vector<MenuEntry>& entries) {
+  return x11::PopupMenuAtPointer(entries);
+}
+
+void X11Platform::ShowAboutModal(const AboutBoxLayout& layout) {
+  x11::ShowAboutBox(layout, fonts_, icon_ ? &*icon_ : nullptr);
+}
+
+void X11Platform::MessageBox(const std::string& text, const std::string& caption) {
+  x11::ShowMessageBox(text, caption);
+}
+
+// Time and life.
+
+LocalTime X11Platform::Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+int X11Platform::Run() {
+  for (;;) Fl::wait(1e20);
+}
+
+void X11Platform::EndProgram() {
+  if (fl_display != nullptr) XFlush(fl_display);
+  std::_Exit(0);
+}
+
+}  // namespace tavrik

@@ -1,0 +1,78 @@
+// Tavrik's platform on X11: FLTK for windows, menus and dialogs, Xlib for shape and EWMH.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/x11/profile/posix_settings_access.h"
+#include "platform/x11/rgn_data.h"
+#include "platform/x11/x11_fonts.h"
+#include "platform/x11/x11_timer.h"
+#include "platform/x11/x11_tooltip.h"
+#include "platform/x11/x11_window.h"
+
+namespace tavrik {
+
+class X11Platform : public Platform {
+ public:
+  X11Platform();
+  ~X11Platform() override;
+
+  std::string SettingsFolder() override;
+  char PathSeparator() override;
+  void GetPrivateProfileString(const std::string& section, const std::string& key,
+                               std::span<char> buffer, const std::string& path) override;
+  void WritePrivateProfileString(const std::string& section, const std::string& key,
+                                 const std::string& value, const std::string& path) override;
+
+  PixelSize ScreenSizePixels() override;
+  double TwipsPerPixelX() override;
+  double TwipsPerPixelY() override;
+
+  void CreateClockWindow(ClockEvents& events) override;
+  PixelRect ClockWindowRect() override;
+  void SetClockWindowSize(PixelSize size) override;
+  void MoveClockWindow(PixelPoint top_left) override;
+  void ShowClockWindowTopMost() override;
+  void ShowPicture(const PixelImage& picture) override;
+  void SetToolTip(const std::string& text) override;
+  void SetWindowIcon(const IconImage& icon) override;
+
+  std::unique_ptr<NativeRegion> ExtCreateRegion(std::span<const std::byte> rgndata) override;
+  bool SetWindowRgn(std::unique_ptr<NativeRegion> region) override;
+
+  void SetTimerEnabled(bool enabled) override;
+  void ProcessMessages() override;
+
+  WindowRef ForegroundWindow() override;
+  std::string WindowTitle(WindowRef window, std::size_t max_bytes) override;
+  std::optional<PixelRect> WindowOuterRect(WindowRef window) override;
+  void ActivateWindowTitled(const std::string& title) override;
+
+  void DragClockWindow() override;
+  int PopupMenu(const std::vector<MenuEntry>& entries) override;
+  void ShowAboutModal(const AboutBoxLayout& layout) override;
+  void MessageBox(const std::string& text, const std::string& caption) override;
+
+  LocalTime Now() override;
+  int Run() override;
+  [[noreturn]] void EndProgram() override;
+
+ private:
+  void PrepareClockWindow(unsigned long xid);
+  bool ClockWindowExists() const;
+
+  PosixSettingsAccess settings_;
+  x11::FontTable fonts_;
+  x11::HoverTip tip_;
+  x11::Timer timer_;
+  std::unique_ptr<x11::ClockWindow> window_;
+  // Kept until the window is mapped; the core sets the outline before it shows the window.
+  std::optional<std::vector<x11::RgnRect>> shape_;
+  std::optional<IconImage> icon_;
+};
+
+}  // namespace tavrik

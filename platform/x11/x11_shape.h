@@ -1,0 +1,26 @@
+// The clock window's outline: region data turned into an X SHAPE of rectangles.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/x11/rgn_data.h"
+
+namespace tavrik::x11 {
+
+class RectRegion : public NativeRegion {
+ public:
+  explicit RectRegion(std::vector<RgnRect> rects) : rects_(std::move(rects)) {}
+  const std::vector<RgnRect>& rects() const { return rects_; }
+
+ private:
+  std::vector<RgnRect> rects_;
+};
+
+bool HasShapeExtension(Display* display);
+// Both what is drawn and what receives the pointer, so clicks outside fall through.
+void ApplyShape(Display* display, Window window, const std::vector<RgnRect>& rects);
+
+}  // namespace tavrik::x11

@@ -1,0 +1,77 @@
+#include "platform/x11/x11_tooltip.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <algorithm>
+
+#include "platform/x11/x11_desktop.h"
+
+namespace tavrik::x11 {
+namespace {
+
+constexpr double kShowDelaySeconds = 0.5;
+constexpr int kBelowPointer = 20;  // clear of the pointer's arrow
+constexpr int kPadding = 3;
+constexpr int kFontSize = 12;
+
+}  // namespace
+
+HoverTip::HoverTip() : window_(1, 1) {
+  window_.end();
+  window_.set_override();
+  window_.set_tooltip_window();
+  window_.box(FL_BORDER_BOX);
+  window_.color(fl_rgb_color(255, 255, 225));
+  window_.labelfont(FL_HELVETICA);
+  window_.labelsize(kFontSize);
+  window_.align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
+}
+
+HoverTip::~HoverTip() { Fl::remove_timeout(ShowNow, this); }
+
+void HoverTip::SetText(const std::string& text) {
+  text_ = text;
+  window_.copy_label(text_.c_str());
+  if (!window_.shown() || !window_.visible()) return;
+  FitToText();
+  Desktop(fl_display).SetName(fl_xid(&window_), text_);
+  window_.redraw();
+}
+
+void HoverTip::Hover(int root_x, int root_y) {
+  if (window_.visible()) return;  // a shown tip stays where it first appeared
+  anchor_x_ = root_x;
+  anchor_y_ = root_y;
+  Fl::remove_timeout(ShowNow, this);
+  Fl::add_timeout(kShowDelaySeconds, ShowNow, this);
+}
+
+void HoverTip::Hide() {
+  Fl::remove_timeout(ShowNow, this);
+  window_.hide();
+}
+
+void HoverTip::ShowNow(void* self) { static_cast<HoverTip*>(self)->Show(); }
+
+void HoverTip::Show() {
+  if (text_.empty()) return;
+  FitToText();
+  window_.show();
+  Desktop(fl_display).SetName(fl_xid(&window_), text_);
+}
+
+void HoverTip::FitToText() {
+  fl_font(window_.labelfont(), window_.labelsize());
+  int w = 0, h = 0;
+  fl_measure(text_.c_str(), w, h, 0);
+  w += 2 * kPadding;
+  h += 2 * kPadding;
+  const int x = std::clamp(anchor_x_, 0, std::max(0, Fl::w() - w));
+  int y = anchor_y_ + kBelowPointer;
+  if (y + h > Fl::h()) y = anchor_y_ - h - 2;
+  window_.resize(x, y, w, h);
+}
+
+}  // namespace tavrik::x11

@@ -1,0 +1,81 @@
+#include "platform/x11/x11_window.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+namespace tavrik::x11 {
+namespace {
+
+constexpr char kCaption[] = "Tavrik";
+
+// The core numbers buttons as the toolkit it was made for: 1 left, 2 right, 4 middle.
+int CoreButton(int fltk_button) {
+  switch (fltk_button) {
+    case FL_LEFT_MOUSE:
+      return 1;
+    case FL_RIGHT_MOUSE:
+      return 2;
+    case FL_MIDDLE_MOUSE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+// FLTK closes a window on Esc and on the window manager's close; the watch ends only through
+// its menu's exit command.
+void IgnoreClose(Fl_Widget*, void*) {}
+
+}  // namespace
+
+ClockWindow::ClockWindow(ClockEvents& events, HoverTip& tip)
+    : Fl_Double_Window(0, 0, 1, 1, kCaption), events_(events), tip_(tip) {
+  end();
+  clear_border();
+  box(FL_NO_BOX);
+  callback(IgnoreClose);
+}
+
+void ClockWindow::SetPicture(const PixelImage& picture) {
+  picture_width_ = picture.width;
+  picture_height_ = picture.height;
+  rgb_.clear();
+  rgb_.reserve(picture.pixels.size() * 3);
+  for (std::uint32_t p : picture.pixels) {
+    rgb_.push_back(static_cast<unsigned char>(p >> 16));
+    rgb_.push_back(static_cast<unsigned char>(p >> 8));
+    rgb_.push_back(static_cast<unsigned char>(p));
+  }
+  redraw();
+}
+
+void ClockWindow::draw() {
+  fl_rectf(0, 0, w(), h(), FL_BLACK);
+  if (!rgb_.empty()) fl_draw_image(rgb_.data(), 0, 0, picture_width_, picture_height_, 3);
+}
+
+int ClockWindow::handle(int event) {
+  switch (event) {
+    case FL_PUSH:
+      tip_.Hide();
+      if (const int button = CoreButton(Fl::event_button())) events_.OnMouseDown(button);
+      return 1;
+    case FL_ENTER:
+    case FL_MOVE:
+      tip_.Hover(Fl::event_x_root(), Fl::event_y_root());
+      events_.OnMouseMove();
+      return 1;
+    case FL_DRAG:  // no tip while a button is held
+      events_.OnMouseMove();
+      return 1;
+    case FL_LEAVE:
+      tip_.Hide();
+      return 1;
+    case FL_RELEASE:
+      return 1;
+    default:
+      return Fl_Double_Window::handle(event);
+  }
+}
+
+}  // namespace tavrik::x11

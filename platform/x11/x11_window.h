@@ -1,0 +1,32 @@
+// The watch window: shows the composed picture and hands its mouse events to the core.
+#pragma once
+
+#include <FL/Fl_Double_Window.H>
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_tooltip.h"
+
+namespace tavrik::x11 {
+
+class ClockWindow : public Fl_Double_Window {
+ public:
+  ClockWindow(ClockEvents& events, HoverTip& tip);
+
+  void SetPicture(const PixelImage& picture);
+  // Every position the core sets is meant, even the first, so the window manager must keep it.
+  void KeepPosition() { force_position(1); }
+
+  int handle(int event) override;
+  void draw() override;
+
+ private:
+  ClockEvents& events_;
+  HoverTip& tip_;
+  std::vector<unsigned char> rgb_;
+  int picture_width_ = 0;
+  int picture_height_ = 0;
+};
+
+}  // namespace tavrik::x11
