@@ -92,8 +92,16 @@ constexpr bool RowsHaveWidth(const FaceGrid& grid, std::size_t width) {
   }
   return true;
 }
+constexpr bool UsesOnly(const FaceGrid& grid, std::string_view letters) {
+  for (std::string_view row : grid) {
+    if (row.find_first_not_of(letters) != std::string_view::npos) return false;
+  }
+  return true;
+}
 static_assert(RowsHaveWidth(kLayoutA, kFaceWidth));
 static_assert(RowsHaveWidth(kLayoutB, kFaceWidth));
+static_assert(UsesOnly(kLayoutA, ".KGLF"));
+static_assert(UsesOnly(kLayoutB, ".KGL"), "picture 0 has no face colour");
 
 struct FaceDesign {
   const FaceGrid* grid;

@@ -53,7 +53,14 @@ constexpr bool RowsHaveWidth(std::size_t width) {
   }
   return true;
 }
+constexpr bool UsesOnly(std::string_view letters) {
+  for (std::string_view row : kIconGrid) {
+    if (row.find_first_not_of(letters) != std::string_view::npos) return false;
+  }
+  return true;
+}
 static_assert(RowsHaveWidth(kIconSize));
+static_assert(UsesOnly(".KGLRW"));
 
 // The standard 16-colour palette, so that any icon viewer shows the colours it expects.
 constexpr std::array<std::uint32_t, 16> kPalette = {
