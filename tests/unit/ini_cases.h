@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct IniCase {
   std::vector<IniWrite> writes;
   std::vector<IniRead> reads;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+inline void PrintTo(const IniCase& ini, std::ostream* out) { *out << ini.name; }
 
 // What the program writes: its two sections and four keys.
 inline const std::string kProgramFile =
