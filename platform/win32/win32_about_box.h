@@ -1,0 +1,17 @@
+// The About box: a fixed dialog window built from the core's AboutBoxLayout, shown modally.
+#pragma once
+
+#include "platform/win32/win32_api.h"
+
+#include "platform/platform.h"
+
+namespace tavrik::win32 {
+
+constexpr int kProgramIconResource = 1;
+
+// Returns once the box is closed. While it is open, `blocked` takes no mouse input and
+// `active_dialog` holds the box, so that other message pumps can give it its dialog keys.
+void ShowAboutBox(HINSTANCE instance, HWND blocked, const AboutBoxLayout& layout,
+                  HWND& active_dialog);
+
+}  // namespace tavrik::win32

@@ -1,0 +1,155 @@
+#include "platform/win32/win32_clock_window.h"
+
+#include "platform/win32/win32_text.h"
+
+namespace tavrik::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"TavrikClock";
+constexpr wchar_t kTitle[] = L"Tavrik";
+constexpr UINT_PTR kTimerId = 1;
+constexpr UINT_PTR kToolId = 1;
+
+void RegisterClockClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.lpszClassName = kClassName;
+  // A second registration only fails with "already exists", which is what we want anyway.
+  RegisterClassExW(&window_class);
+}
+
+TTTOOLINFOW ToolInfo(HWND owner) {
+  TTTOOLINFOW info{};
+  info.cbSize = sizeof(info);
+  info.uFlags = TTF_SUBCLASS;
+  info.hwnd = owner;
+  info.uId = kToolId;
+  return info;
+}
+
+}  // namespace
+
+ClockWindow::ClockWindow(HINSTANCE instance, ClockEvents& events, PixelRect initial)
+    : events_(events) {
+  RegisterClockClass(instance, &ClockWindow::WindowProc);
+  // A tool window has no taskbar button; WS_POPUP without WS_CAPTION has no frame.
+  hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, kTitle, WS_POPUP, initial.left, initial.top,
+                          initial.right - initial.left, initial.bottom - initial.top, nullptr,
+                          nullptr, instance, this);
+  CreateToolTip(instance);
+  SetTimerEnabled(true);
+}
+
+ClockWindow::~ClockWindow() {
+  if (tooltip_) DestroyWindow(tooltip_);
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void ClockWindow::CreateToolTip(HINSTANCE instance) {
+  // Not owned by the watch: Wine stacks owned popups above their owner first and then
+  // drops the owner's topmost state when its neighbour below is not topmost. The tip is
+  // topmost itself and TTS_ALWAYSTIP needs no owner to decide when to show.
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  TTTOOLINFOW info = ToolInfo(hwnd_);
+  // BGBG reaches far beyond the window on every side, so the tool does too: whatever size
+  // the window is given later, all of it shows the tip.
+  info.rect = RECT{-32768, -32768, 32767, 32767};
+  info.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void ClockWindow::ShowPicture(const PixelImage& picture) {
+  picture_width_ = picture.width;
+  picture_height_ = picture.height;
+  // 0x00RRGGBB is exactly the memory layout of a 32-bit DIB pixel (blue byte first).
+  picture_pixels_ = picture.pixels;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void ClockWindow::SetToolTip(const std::string& text) {
+  tooltip_text_ = Widen(text);
+  TTTOOLINFOW info = ToolInfo(hwnd_);
+  info.lpszText = tooltip_text_.data();
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+  // Mirrored as the tip window's own title, which Wine passes on to its X window's name,
+  // so the text can be read from outside without hovering.
+  SetWindowTextW(tooltip_, tooltip_text_.c_str());
+}
+
+void ClockWindow::SetTimerEnabled(bool enabled) {
+  // SetTimer on a running timer replaces it, so enabling always starts a full interval.
+  if (enabled) {
+    SetTimer(hwnd_, kTimerId, kTimerIntervalMs, nullptr);
+  } else {
+    KillTimer(hwnd_, kTimerId);
+  }
+}
+
+LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<ClockWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+  switch (message) {
+    case WM_PAINT:
+      self->OnPaint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the picture covers the whole shaped area; erasing first would flicker
+    case WM_TIMER:
+      if (wparam == kTimerId) self->OnTimer();
+      return 0;
+    case WM_LBUTTONDOWN:
+      self->OnMouseDown(1);
+      return 0;
+    case WM_RBUTTONDOWN:
+      self->OnMouseDown(2);
+      return 0;
+    case WM_MBUTTONDOWN:
+      self->OnMouseDown(4);
+      return 0;
+    case WM_MOUSEMOVE:
+      self->OnMouseMove();
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      self->hwnd_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  // WM_NCHITTEST included: the system's move loop started by DragClockWindow relies on it.
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+void ClockWindow::OnPaint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd_, &paint);
+  if (!picture_pixels_.empty()) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = picture_width_;
+    info.bmiHeader.biHeight = -picture_height_;  // top-down, like PixelImage
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    StretchDIBits(dc, 0, 0, picture_width_, picture_height_, 0, 0, picture_width_, picture_height_,
+                  picture_pixels_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  }
+  EndPaint(hwnd_, &paint);
+}
+
+void ClockWindow::OnTimer() { events_.OnTimer(); }
+
+void ClockWindow::OnMouseDown(int button) { events_.OnMouseDown(button); }
+
+void ClockWindow::OnMouseMove() { events_.OnMouseMove(); }
+
+}  // namespace tavrik::win32

@@ -1,0 +1,47 @@
+// The watch window: a frameless popup tool window that paints the composed picture,
+// carries the date-and-time tooltip and turns its timer and mouse messages into ClockEvents.
+#pragma once
+
+#include "platform/win32/win32_api.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tavrik::win32 {
+
+class ClockWindow {
+ public:
+  static constexpr UINT kTimerIntervalMs = 500;
+
+  // Created hidden; the timer runs from this moment on, as Timer1 is enabled by design.
+  ClockWindow(HINSTANCE instance, ClockEvents& events, PixelRect initial);
+  ~ClockWindow();
+  ClockWindow(const ClockWindow&) = delete;
+  ClockWindow& operator=(const ClockWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+
+  void ShowPicture(const PixelImage& picture);
+  void SetToolTip(const std::string& text);
+  void SetTimerEnabled(bool enabled);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  void CreateToolTip(HINSTANCE instance);
+  void OnPaint();
+  void OnTimer();
+  void OnMouseDown(int button);
+  void OnMouseMove();
+
+  ClockEvents& events_;
+  HWND hwnd_ = nullptr;
+  HWND tooltip_ = nullptr;
+  std::wstring tooltip_text_;
+  int picture_width_ = 0;
+  int picture_height_ = 0;
+  std::vector<std::uint32_t> picture_pixels_;
+};
+
+}  // namespace tavrik::win32

@@ -1,0 +1,222 @@
+#include "platform/win32/win32_platform.h"
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/win32_about_box.h"
+#include "platform/win32/win32_menu.h"
+#include "platform/win32/win32_screen.h"
+#include "platform/win32/win32_text.h"
+
+namespace tavrik {
+namespace {
+
+// Form1's design-time place and size, in twips; the startup sequence replaces both.
+constexpr double kDesignLeft = 5040, kDesignTop = 900, kDesignWidth = 1845, kDesignHeight = 1575;
+
+// SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW.
+constexpr UINT kShowTopMostFlags = 0x43;
+
+class Win32Region : public NativeRegion {
+ public:
+  explicit Win32Region(HRGN handle) : handle_(handle) {}
+  ~Win32Region() override {
+    if (handle_) DeleteObject(handle_);
+  }
+  // Once a window has taken the region the system owns it and we must not delete it.
+  HRGN Release() { return std::exchange(handle_, nullptr); }
+  HRGN handle() const { return handle_; }
+
+ private:
+  HRGN handle_;
+};
+
+void Dispatch(MSG& message, HWND active_dialog) {
+  if (active_dialog && IsDialogMessageW(active_dialog, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+HWND Win32Platform::ClockHwnd() const { return clock_ ? clock_->hwnd() : nullptr; }
+
+std::string Win32Platform::SettingsFolder() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // truncated: a long path
+  }
+  std::string folder = path.substr(0, path.find_last_of('\\'));
+  // "C:" alone would mean the drive's current folder, not its root.
+  if (folder.size() == 2 && folder[1] == ':') folder += '\\';
+  return folder;
+}
+
+void Win32Platform::GetPrivateProfileString(const std::string& section, const std::string& key,
+                                            std::span<char> buffer, const std::string& path) {
+  GetPrivateProfileStringA(section.c_str(), key.c_str(), nullptr, buffer.data(),
+                           static_cast<DWORD>(buffer.size()), path.c_str());
+}
+
+void Win32Platform::WritePrivateProfileString(const std::string& section, const std::string& key,
+                                              const std::string& value, const std::string& path) {
+  WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str());
+}
+
+PixelSize Win32Platform::ScreenSizePixels() {
+  return PixelSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+double Win32Platform::TwipsPerPixelX() { return win32::TwipsPerPixel(win32::GetScreenDpi().x); }
+
+double Win32Platform::TwipsPerPixelY() { return win32::TwipsPerPixel(win32::GetScreenDpi().y); }
+
+void Win32Platform::CreateClockWindow(ClockEvents& events) {
+  const double x = TwipsPerPixelX(), y = TwipsPerPixelY();
+  const PixelRect design{static_cast<std::int32_t>(kDesignLeft / x),
+                         static_cast<std::int32_t>(kDesignTop / y),
+                         static_cast<std::int32_t>((kDesignLeft + kDesignWidth) / x),
+                         static_cast<std::int32_t>((kDesignTop + kDesignHeight) / y)};
+  clock_ = std::make_unique<win32::ClockWindow>(instance_, events, design);
+  ApplyProgramIcon();
+}
+
+PixelRect Win32Platform::ClockWindowRect() {
+  RECT rect{};
+  GetWindowRect(ClockHwnd(), &rect);
+  return PixelRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void Win32Platform::SetClockWindowSize(PixelSize size) {
+  SetWindowPos(ClockHwnd(), nullptr, 0, 0, size.width, size.height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Platform::MoveClockWindow(PixelPoint top_left) {
+  SetWindowPos(ClockHwnd(), nullptr, top_left.x, top_left.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Platform::ShowClockWindowTopMost() {
+  SetWindowPos(ClockHwnd(), HWND_TOPMOST, 0, 0, 0, 0, kShowTopMostFlags);
+}
+
+void Win32Platform::ShowPicture(const PixelImage& picture) { clock_->ShowPicture(picture); }
+
+void Win32Platform::SetToolTip(const std::string& text) { clock_->SetToolTip(text); }
+
+void Win32Platform::SetWindowIcon(const IconImage&) {
+  // The executable's icon resource is generated from this same picture at build time.
+  ApplyProgramIcon();
+}
+
+void Win32Platform::ApplyProgramIcon() {
+  // Loaded per size so that the system renders the small icon itself.
+  const auto load = [this](int size) {
+    return reinterpret_cast<LPARAM>(LoadImageW(instance_,
+                                               MAKEINTRESOURCEW(win32::kProgramIconResource),
+                                               IMAGE_ICON, size, size, LR_SHARED));
+  };
+  SendMessageW(ClockHwnd(), WM_SETICON, ICON_BIG, load(GetSystemMetrics(SM_CXICON)));
+  SendMessageW(ClockHwnd(), WM_SETICON, ICON_SMALL, load(GetSystemMetrics(SM_CXSMICON)));
+}
+
+std::unique_ptr<NativeRegion> Win32Platform::ExtCreateRegion(std::span<const std::byte> rgndata) {
+  const XFORM identity{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+  // RGNDATA is read as 32-bit fields; a copy guarantees their alignment.
+  std::vector<DWORD> aligned((rgndata.size() + sizeof(DWORD) - 1) / sizeof(DWORD));
+  std::memcpy(aligned.data(), rgndata.data(), rgndata.size());
+  HRGN region = ::ExtCreateRegion(&identity, static_cast<DWORD>(rgndata.size()),
+                                  reinterpret_cast<const RGNDATA*>(aligned.data()));
+  if (!region) return nullptr;
+  return std::make_unique<Win32Region>(region);
+}
+
+bool Win32Platform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
+  auto* native = dynamic_cast<Win32Region*>(region.get());
+  if (!native) return false;
+  if (!::SetWindowRgn(ClockHwnd(), native->handle(), TRUE)) return false;
+  native->Release();
+  return true;
+}
+
+void Win32Platform::SetTimerEnabled(bool enabled) { clock_->SetTimerEnabled(enabled); }
+
+void Win32Platform::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // left for Run to end on
+      return;
+    }
+    Dispatch(message, active_dialog_);
+  }
+}
+
+WindowRef Win32Platform::ForegroundWindow() {
+  return reinterpret_cast<WindowRef>(GetForegroundWindow());
+}
+
+std::string Win32Platform::WindowTitle(WindowRef window, std::size_t max_bytes) {
+  if (max_bytes == 0) return {};
+  std::vector<char> buffer(max_bytes, '\0');
+  GetWindowTextA(reinterpret_cast<HWND>(window), buffer.data(), static_cast<int>(max_bytes));
+  return std::string(buffer.data());
+}
+
+std::optional<PixelRect> Win32Platform::WindowOuterRect(WindowRef window) {
+  RECT rect{};
+  if (!GetWindowRect(reinterpret_cast<HWND>(window), &rect)) return std::nullopt;
+  return PixelRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void Win32Platform::ActivateWindowTitled(const std::string& title) {
+  if (HWND window = FindWindowA(nullptr, title.c_str())) SetForegroundWindow(window);
+}
+
+void Win32Platform::DragClockWindow() {
+  ReleaseCapture();
+  // A pointer to a zero rather than a position: the move loop reads the cursor itself.
+  std::int32_t no_position = 0;
+  SendMessageA(ClockHwnd(), WM_NCLBUTTONDOWN, HTCAPTION, reinterpret_cast<LPARAM>(&no_position));
+}
+
+int Win32Platform::PopupMenu(const std::vector<MenuEntry>& entries) {
+  return win32::ShowPopupMenu(ClockHwnd(), entries);
+}
+
+void Win32Platform::ShowAboutModal(const AboutBoxLayout& layout) {
+  win32::ShowAboutBox(instance_, ClockHwnd(), layout, active_dialog_);
+}
+
+void Win32Platform::MessageBox(const std::string& text, const std::string& caption) {
+  MessageBoxW(nullptr, win32::Widen(text).c_str(), win32::Widen(caption).c_str(), MB_OK);
+}
+
+LocalTime Win32Platform::Now() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+int Win32Platform::Run() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message, active_dialog_);
+  return static_cast<int>(message.wParam);
+}
+
+void Win32Platform::EndProgram() { ExitProcess(0); }
+
+}  // namespace tavrik

@@ -1,0 +1,69 @@
+// Tavrik's platform on plain Win32: the clock window, its menu and About box, the screen,
+// the profile functions and the clock.
+#pragma once
+
+#include "platform/win32/win32_api.h"
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/win32/win32_clock_window.h"
+
+namespace tavrik {
+
+class Win32Platform : public Platform {
+ public:
+  explicit Win32Platform(HINSTANCE instance);
+
+  std::string SettingsFolder() override;
+  char PathSeparator() override { return '\\'; }
+  void GetPrivateProfileString(const std::string& section, const std::string& key,
+                               std::span<char> buffer, const std::string& path) override;
+  void WritePrivateProfileString(const std::string& section, const std::string& key,
+                                 const std::string& value, const std::string& path) override;
+
+  PixelSize ScreenSizePixels() override;
+  double TwipsPerPixelX() override;
+  double TwipsPerPixelY() override;
+
+  void CreateClockWindow(ClockEvents& events) override;
+  PixelRect ClockWindowRect() override;
+  void SetClockWindowSize(PixelSize size) override;
+  void MoveClockWindow(PixelPoint top_left) override;
+  void ShowClockWindowTopMost() override;
+  void ShowPicture(const PixelImage& picture) override;
+  void SetToolTip(const std::string& text) override;
+  void SetWindowIcon(const IconImage& icon) override;
+
+  std::unique_ptr<NativeRegion> ExtCreateRegion(std::span<const std::byte> rgndata) override;
+  bool SetWindowRgn(std::unique_ptr<NativeRegion> region) override;
+
+  void SetTimerEnabled(bool enabled) override;
+  void ProcessMessages() override;
+
+  WindowRef ForegroundWindow() override;
+  std::string WindowTitle(WindowRef window, std::size_t max_bytes) override;
+  std::optional<PixelRect> WindowOuterRect(WindowRef window) override;
+  void ActivateWindowTitled(const std::string& title) override;
+
+  void DragClockWindow() override;
+
+  int PopupMenu(const std::vector<MenuEntry>& entries) override;
+  void ShowAboutModal(const AboutBoxLayout& layout) override;
+  void MessageBox(const std::string& text, const std::string& caption) override;
+
+  LocalTime Now() override;
+
+  int Run() override;
+  [[noreturn]] void EndProgram() override;
+
+ private:
+  HWND ClockHwnd() const;
+  void ApplyProgramIcon();
+
+  HINSTANCE instance_;
+  std::unique_ptr<win32::ClockWindow> clock_;
+  HWND active_dialog_ = nullptr;  // the open About box, which needs its dialog keys
+};
+
+}  // namespace tavrik
