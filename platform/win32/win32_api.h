@@ -5,8 +5,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>  // needs the types of windows.h
 
 #undef MessageBox
 #undef GetPrivateProfileString
