@@ -13,6 +13,9 @@ tavrik_start_private_display() {
   openbox >/dev/null 2>&1 &
   TAVRIK_X_PIDS="$TAVRIK_X_PIDS $!"
   tavrik_wait_for "openbox" 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  # A desktop colour, so the watch's outline shows in screenshots.
+  xsetroot -solid '#3a6ea5' 2>/dev/null || true
+  xdotool mousemove 0 0
 }
 
 tavrik_stop_private_display() {
