@@ -25,7 +25,7 @@ AboutBoxLayout frm_Version() {
   box.labels = {
       {870, 180, 2220, 285, "タヴリク", "ＭＳ Ｐ明朝", 11.25, true, kShiftJis},            // Label3
       {1515, 525, 1515, 285, "Version 1.0.0", "Times New Roman", 9.75, true, kAnsi},  // Label2
-      {780, 930, 2775, 225, "(C) 2026 The Tavrik makers. Free to use.", "", 0, false, kAnsi},
+      {780, 930, 2775, 225, "(C) 2026 The Tavrik makers", "", 0, false, kAnsi},
   };
   // The rule under the version: a white line just above a two-pixel dark one.
   box.lines = {
