@@ -43,9 +43,11 @@ class PointerGrab {
 void DragWindow(Fl_Window& window) {
   if (!window.shown()) return;
   const Window xid = fl_xid(&window);
+  // The offset comes from the press itself: by the time we look, a quick hand may already
+  // have moved on, or even let go.
+  const int offset_x = Fl::event_x_root() - window.x();
+  const int offset_y = Fl::event_y_root() - window.y();
   PointerState pointer = QueryPointer(xid);
-  const int offset_x = pointer.root_x - window.x();
-  const int offset_y = pointer.root_y - window.y();
   PointerGrab grab(xid);
   auto follow = [&] {
     const int x = pointer.root_x - offset_x;

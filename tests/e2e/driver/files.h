@@ -1,0 +1,26 @@
+// Files the program under test reads and writes, and temporary folders to hold them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+// A fresh folder under the system's temporary one, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace e2e

@@ -1,0 +1,218 @@
+#include "driver/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
+
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+// Windows come and go under the test (menus, tooltips); a vanished one is no failure.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+std::uint32_t ToRgb(unsigned long pixel, const XImage* image) {
+  auto channel = [pixel](unsigned long mask) -> std::uint32_t {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long max = mask >> shift;
+    return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / max);
+  };
+  return channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
+         channel(image->blue_mask);
+}
+
+}  // namespace
+
+XSession::XSession(const std::string& display_name) : display_(XOpenDisplay(display_name.c_str())) {
+  if (display_ == nullptr) throw std::runtime_error("cannot open display " + display_name);
+  XSetErrorHandler(IgnoreErrors);
+}
+
+XSession::~XSession() { XCloseDisplay(display_); }
+
+Atom XSession::AtomNamed(const char* name) { return XInternAtom(display_, name, False); }
+
+void XSession::Sync() { XSync(display_, False); }
+
+void XSession::Walk(Window window, std::vector<Window>& out) {
+  Window root = None, parent = None, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) {
+    out.push_back(children[i]);
+    Walk(children[i], out);
+  }
+  if (children != nullptr) XFree(children);
+}
+
+std::vector<Window> XSession::AllWindows() {
+  std::vector<Window> windows;
+  Walk(root(), windows);
+  return windows;
+}
+
+std::optional<Window> XSession::FindWindowByTitle(const std::string& title) {
+  for (Window w : AllWindows()) {
+    if (Title(w) == title) return w;
+  }
+  return std::nullopt;
+}
+
+std::optional<Window> XSession::WaitForWindowByTitle(const std::string& title,
+                                                     std::chrono::milliseconds timeout) {
+  std::optional<Window> found;
+  WaitUntil([&] { return (found = FindWindowByTitle(title)) && Viewable(*found); }, timeout);
+  return found && Viewable(*found) ? found : std::nullopt;
+}
+
+std::optional<Window> XSession::FindViewableWindow(bool (*title_filter)(const std::string&)) {
+  for (Window w : AllWindows()) {
+    if (Viewable(w) && title_filter(Title(w))) return w;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> XSession::TextProperty(Window window, const char* property, Atom type) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::string> text;
+  if (XGetWindowProperty(display_, window, AtomNamed(property), 0, 65536, False, type, &actual,
+                         &format, &count, &remaining, &data) == Success &&
+      data != nullptr) {
+    if (actual == type && format == 8) text.emplace(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return text;
+}
+
+std::optional<std::string> XSession::NetWmName(Window window) {
+  return TextProperty(window, "_NET_WM_NAME", AtomNamed("UTF8_STRING"));
+}
+
+std::optional<std::string> XSession::WmName(Window window) {
+  return TextProperty(window, "WM_NAME", XA_STRING);
+}
+
+std::string XSession::Title(Window window) {
+  if (auto name = NetWmName(window)) return *name;
+  return WmName(window).value_or("");
+}
+
+std::vector<long> XSession::Cardinals(Window window, const char* property) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display_, window, AtomNamed(property), 0, 65536, False, AnyPropertyType,
+                         &actual, &format, &count, &remaining, &data) == Success &&
+      data != nullptr) {
+    if (format == 32) {
+      const auto* items = reinterpret_cast<const long*>(data);
+      values.assign(items, items + count);
+    }
+    XFree(data);
+  }
+  return values;
+}
+
+std::vector<std::string> XSession::AtomNames(Window window, const char* property) {
+  std::vector<std::string> names;
+  for (long atom : Cardinals(window, property)) {
+    if (char* name = XGetAtomName(display_, static_cast<Atom>(atom))) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  }
+  return names;
+}
+
+std::optional<FrameExtents> XSession::Frame(Window window) {
+  const auto values = Cardinals(window, "_NET_FRAME_EXTENTS");
+  if (values.size() != 4) return std::nullopt;
+  return FrameExtents{values[0], values[1], values[2], values[3]};
+}
+
+Window XSession::ActiveWindow() {
+  const auto values = Cardinals(root(), "_NET_ACTIVE_WINDOW");
+  return values.empty() ? None : static_cast<Window>(values[0]);
+}
+
+std::optional<Rect> XSession::Geometry(Window window) {
+  Window root_window = None, child = None;
+  int x = 0, y = 0, rx = 0, ry = 0;
+  unsigned int w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display_, window, &root_window, &x, &y, &w, &h, &border, &depth) ||
+      !XTranslateCoordinates(display_, window, root_window, 0, 0, &rx, &ry, &child)) {
+    return std::nullopt;
+  }
+  return Rect{rx, ry, static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<Rect> XSession::OuterGeometry(Window window) {
+  auto rect = Geometry(window);
+  if (!rect) return std::nullopt;
+  const FrameExtents f = Frame(window).value_or(FrameExtents{});
+  return Rect{rect->x - static_cast<int>(f.left), rect->y - static_cast<int>(f.top),
+              rect->width + static_cast<int>(f.left + f.right),
+              rect->height + static_cast<int>(f.top + f.bottom)};
+}
+
+bool XSession::Viewable(Window window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+std::vector<Rect> XSession::ShapeRectangles(Window window, ShapeKind kind) {
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(display_, window,
+                                          kind == ShapeKind::kBounding ? ShapeBounding : ShapeInput,
+                                          &count, &ordering);
+  std::vector<Rect> out;
+  for (int i = 0; i < count; ++i)
+    out.push_back({rects[i].x, rects[i].y, rects[i].width, rects[i].height});
+  if (rects != nullptr) XFree(rects);
+  return out;
+}
+
+std::vector<std::uint32_t> XSession::ScreenPixels(const Rect& area) {
+  std::vector<std::uint32_t> pixels;
+  XImage* image =
+      XGetImage(display_, root(), area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) pixels.push_back(ToRgb(XGetPixel(image, x, y), image));
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+void XSession::MovePointer(int root_x, int root_y) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, CurrentTime);
+  Sync();
+}
+
+void XSession::PressButton(unsigned int button) {
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  Sync();
+}
+
+void XSession::ReleaseButton(unsigned int button) {
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  Sync();
+}
+
+void XSession::PressKey(const char* keysym_name) {
+  const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym_name));
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  Sync();
+}
+
+}  // namespace e2e

@@ -1,0 +1,87 @@
+// A test's own connection to the X server: finds windows and reads them as the user's
+// screen shows them, and drives the real pointer through XTest.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/wait.h"
+
+namespace e2e {
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool Contains(int px, int py) const {
+    return px >= x && py >= y && px < x + width && py < y + height;
+  }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct FrameExtents {
+  long left = 0, right = 0, top = 0, bottom = 0;
+  friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
+};
+
+enum class ShapeKind { kBounding, kInput };
+
+class XSession {
+ public:
+  explicit XSession(const std::string& display_name);
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  Display* display() const { return display_; }
+  Window root() const { return DefaultRootWindow(display_); }
+
+  // Any window in the tree, override-redirect ones included (tooltips, menus).
+  std::vector<Window> AllWindows();
+  std::optional<Window> FindWindowByTitle(const std::string& title);
+  std::optional<Window> WaitForWindowByTitle(const std::string& title,
+                                             std::chrono::milliseconds timeout = kDefaultTimeout);
+  // A mapped window whose title passes the filter.
+  std::optional<Window> FindViewableWindow(bool (*title_filter)(const std::string&));
+
+  // Properties.
+  std::string Title(Window window);  // _NET_WM_NAME, else WM_NAME
+  std::optional<std::string> NetWmName(Window window);
+  std::optional<std::string> WmName(Window window);
+  std::vector<std::string> AtomNames(Window window, const char* property);
+  std::vector<long> Cardinals(Window window, const char* property);
+  std::optional<FrameExtents> Frame(Window window);
+  Window ActiveWindow();
+
+  // Geometry: the window's own area in root coordinates, and with its frame.
+  std::optional<Rect> Geometry(Window window);
+  std::optional<Rect> OuterGeometry(Window window);
+  bool Viewable(Window window);
+
+  std::vector<Rect> ShapeRectangles(Window window, ShapeKind kind);
+  // 0x00RRGGBB pixels of the screen, row by row.
+  std::vector<std::uint32_t> ScreenPixels(const Rect& area);
+
+  // The pointer, as the user moves it.
+  void MovePointer(int root_x, int root_y);
+  void PressButton(unsigned int button);
+  void ReleaseButton(unsigned int button);
+  void Click(unsigned int button) {
+    PressButton(button);
+    ReleaseButton(button);
+  }
+  void PressKey(const char* keysym_name);
+  void Sync();
+
+ private:
+  Atom AtomNamed(const char* name);
+  std::optional<std::string> TextProperty(Window window, const char* property, Atom type);
+  void Walk(Window window, std::vector<Window>& out);
+
+  Display* display_;
+};
+
+}  // namespace e2e
