@@ -144,6 +144,18 @@ Window XSession::ActiveWindow() {
   return values.empty() ? None : static_cast<Window>(values[0]);
 }
 
+void XSession::Activate(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomNamed("_NET_ACTIVE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // from a pager
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  Sync();
+}
+
 std::optional<Rect> XSession::Geometry(Window window) {
   Window root_window = None, child = None;
   int x = 0, y = 0, rx = 0, ry = 0;

@@ -55,6 +55,8 @@ class XSession {
   std::vector<long> Cardinals(Window window, const char* property);
   std::optional<FrameExtents> Frame(Window window);
   Window ActiveWindow();
+  // Asks the window manager to activate the window, as a pager does.
+  void Activate(Window window);
 
   // Geometry: the window's own area in root coordinates, and with its frame.
   std::optional<Rect> Geometry(Window window);
