@@ -8,8 +8,10 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/x11/x11_desktop.h"
@@ -109,6 +111,24 @@ void PrepareDialog(Window xid, const IconImage* icon) {
   if (icon != nullptr) desktop.SetIcon(xid, *icon);
 }
 
+// FLTK places the client area, but the box is centred as a whole, frame included; the frame
+// is known only once the window manager has taken the window.
+void CentreWithFrame(Fl_Window& window) {
+  const Window xid = fl_xid(&window);
+  Desktop desktop(fl_display);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  std::optional<Desktop::Extents> frame;
+  while (!(frame = desktop.FrameExtents(xid)) && std::chrono::steady_clock::now() < deadline) {
+    Fl::wait(0.02);
+  }
+  if (!frame) return;
+  const PixelSize screen = PrimaryScreenSize();
+  const int outer_w = window.w() + static_cast<int>(frame->left + frame->right);
+  const int outer_h = window.h() + static_cast<int>(frame->top + frame->bottom);
+  window.position((screen.width - outer_w) / 2 + static_cast<int>(frame->left),
+                  (screen.height - outer_h) / 2 + static_cast<int>(frame->top));
+}
+
 }  // namespace
 
 void ShowAboutBox(const AboutBoxLayout& layout, FontTable& fonts, const IconImage* window_icon) {
@@ -147,6 +167,7 @@ void ShowAboutBox(const AboutBoxLayout& layout, FontTable& fonts, const IconImag
   ShowPrepared(window,
                [&](Window xid) { PrepareDialog(xid, window_icon ? window_icon : layout.icon); });
   fl_disable_transient_for = transient_before;
+  CentreWithFrame(window);
   ok->take_focus();
   WaitWhileShown(window);
 }

@@ -73,14 +73,20 @@ std::optional<PixelRect> Desktop::OuterRect(Window window) {
   }
   PixelRect rect{root_x, root_y, root_x + static_cast<int>(width),
                  root_y + static_cast<int>(height)};
-  const auto extents = CardinalsOf(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-  if (extents.size() == 4) {  // left, right, top, bottom
-    rect.left -= static_cast<std::int32_t>(extents[0]);
-    rect.right += static_cast<std::int32_t>(extents[1]);
-    rect.top -= static_cast<std::int32_t>(extents[2]);
-    rect.bottom += static_cast<std::int32_t>(extents[3]);
+  if (const auto extents = FrameExtents(window)) {
+    rect.left -= static_cast<std::int32_t>(extents->left);
+    rect.right += static_cast<std::int32_t>(extents->right);
+    rect.top -= static_cast<std::int32_t>(extents->top);
+    rect.bottom += static_cast<std::int32_t>(extents->bottom);
   }
   return rect;
+}
+
+std::optional<Desktop::Extents> Desktop::FrameExtents(Window window) {
+  const auto values = CardinalsOf(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  if (values.size() != 4) return std::nullopt;
+  return Extents{static_cast<long>(values[0]), static_cast<long>(values[1]),
+                 static_cast<long>(values[2]), static_cast<long>(values[3])};
 }
 
 std::vector<Window> Desktop::ClientWindows() {

@@ -20,6 +20,11 @@ class Desktop {
   std::string Title(Window window);
   std::optional<PixelRect> OuterRect(Window window);
   std::vector<Window> ClientWindows();
+  struct Extents {
+    long left = 0, right = 0, top = 0, bottom = 0;
+  };
+  // The frame the window manager has put around the window, once it has said so.
+  std::optional<Extents> FrameExtents(Window window);
   // Asks the window manager to activate the window, as a pager would.
   void Activate(Window window);
 

@@ -1,9 +1,22 @@
 #include "linux_desktop.h"
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
 namespace e2e {
+
+Rect WatchParkedOver(const Rect& outer) {
+  const double d = std::nearbyint(outer.width * 15.0 - 375.0);
+  const double left_twips = outer.x * 15.0 + std::trunc(d / 2);
+  return {static_cast<int>(std::nearbyint(left_twips / 15.0)), outer.y - 4, 25, 33};
+}
+
+std::string Describe(const std::optional<Rect>& r) {
+  if (!r) return "(none)";
+  return std::to_string(r->x) + "," + std::to_string(r->y) + " " + std::to_string(r->width) + "x" +
+         std::to_string(r->height);
+}
 
 LinuxDesktop::LinuxDesktop()
     : openbox_(xvfb_.display_name()), session_(std::make_unique<XSession>(xvfb_.display_name())) {}

@@ -18,6 +18,11 @@ namespace e2e {
 // The faked clock starts here and runs on; the tests read back which second they saw.
 inline constexpr char kFakeStart[] = "@2004-05-06 10:10:15";
 
+// Where follow mode parks the watch over a window with that outer rectangle: centred on it,
+// 4 pixels above it, worked out in twips as the watch does (15 to the pixel, 375 wide).
+Rect WatchParkedOver(const Rect& outer);
+std::string Describe(const std::optional<Rect>& rect);
+
 class LinuxDesktop {
  public:
   LinuxDesktop();

@@ -2,8 +2,6 @@
 // it is itself the active window.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "driver/test_window.h"
 #include "linux_desktop.h"
 
@@ -11,20 +9,6 @@ namespace e2e {
 namespace {
 
 constexpr char kFollowIni[] = "[WATCH]\r\nFIX=TRUE\r\n";
-
-// Centred on the outer frame, 4 pixels above it, worked out in twips as the watch does
-// (15 twips to the pixel, the watch 375 twips wide).
-Rect ParkedOver(const Rect& outer) {
-  const double d = std::nearbyint(outer.width * 15.0 - 375.0);
-  const double left_twips = outer.x * 15.0 + std::trunc(d / 2);
-  return {static_cast<int>(std::nearbyint(left_twips / 15.0)), outer.y - 4, 25, 33};
-}
-
-std::string Describe(const std::optional<Rect>& r) {
-  if (!r) return "(none)";
-  return std::to_string(r->x) + "," + std::to_string(r->y) + " " + std::to_string(r->width) + "x" +
-         std::to_string(r->height);
-}
 
 class LinuxFollowTest : public ::testing::Test {
  protected:
@@ -42,7 +26,7 @@ TEST_F(LinuxFollowTest, WatchParksOnTheActiveWindowAndStaysWhileItIsActiveItself
   ASSERT_TRUE(frame);
   EXPECT_GT(frame->top, 0) << "openbox should give the test window a title bar";
   const Rect outer = *x_.OuterGeometry(target.id());
-  const Rect parked = ParkedOver(outer);
+  const Rect parked = WatchParkedOver(outer);
   ASSERT_TRUE(WaitUntil([&] { return x_.Geometry(watch) == parked; }))
       << "watch at " << Describe(x_.Geometry(watch)) << ", expected " << Describe(parked);
 
@@ -67,7 +51,7 @@ TEST_F(LinuxFollowTest, WatchParksOnTheActiveWindowAndStaysWhileItIsActiveItself
   // Back on the window, the watch follows it to its new place.
   x_.MovePointer(2, 1020);
   x_.Activate(target.id());
-  const Rect moved = ParkedOver(*x_.OuterGeometry(target.id()));
+  const Rect moved = WatchParkedOver(*x_.OuterGeometry(target.id()));
   EXPECT_TRUE(WaitUntil([&] { return x_.Geometry(watch) == moved; }))
       << "watch at " << Describe(x_.Geometry(watch)) << ", expected " << Describe(moved);
 }

@@ -76,6 +76,16 @@ std::optional<Window> XSession::FindViewableWindow(bool (*title_filter)(const st
   return std::nullopt;
 }
 
+std::optional<Window> XSession::FindViewableWindowOfType(const std::string& type_name) {
+  for (Window w : AllWindows()) {
+    if (!Viewable(w)) continue;
+    for (const std::string& type : AtomNames(w, "_NET_WM_WINDOW_TYPE")) {
+      if (type == type_name) return w;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> XSession::TextProperty(Window window, const char* property, Atom type) {
   Atom actual = None;
   int format = 0;

@@ -44,6 +44,8 @@ class XSession {
   std::optional<Window> FindWindowByTitle(const std::string& title);
   std::optional<Window> WaitForWindowByTitle(const std::string& title,
                                              std::chrono::milliseconds timeout = kDefaultTimeout);
+  // A mapped window of that EWMH type, such as "_NET_WM_WINDOW_TYPE_MENU".
+  std::optional<Window> FindViewableWindowOfType(const std::string& type_name);
   // A mapped window whose title passes the filter.
   std::optional<Window> FindViewableWindow(bool (*title_filter)(const std::string&));
 
