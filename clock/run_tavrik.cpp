@@ -1,5 +1,6 @@
 #include "clock/run_tavrik.h"
 
+#include "assets/program_icon.h"
 #include "clock/form1.h"
 #include "menu/frm_menu.h"
 
@@ -9,6 +10,7 @@ int RunTavrik(Platform& platform) {
   frmMenu menu;  // its items exist before the startup sequence touches them
   Form1 form(platform, menu);
   platform.CreateClockWindow(form);
+  platform.SetWindowIcon(ProgramIcon());
   form.Load();
   return platform.Run();
 }

@@ -28,6 +28,7 @@ struct PixelRect {
   std::int32_t top = 0;
   std::int32_t right = 0;
   std::int32_t bottom = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 struct PixelSize {

@@ -125,12 +125,16 @@ std::optional<std::vector<PixelRect>> ParseRegionData(std::span<const std::byte>
   const std::uint32_t header_size = ReadUint32(rgndata, 0);
   const std::uint32_t type = ReadUint32(rgndata, 4);
   const std::uint32_t count = ReadUint32(rgndata, 8);
+  const std::uint32_t rects_size = ReadUint32(rgndata, 12);
   if (header_size != kHeaderSize || type != kRdhRectangles) return std::nullopt;
   if (count > (rgndata.size() - kHeaderSize) / kRectSize) return std::nullopt;
+  // Some writers leave the byte count at 0; a non-zero one must cover the rectangles.
+  if (rects_size != 0 && rects_size < std::size_t{count} * kRectSize) return std::nullopt;
   std::vector<PixelRect> rects;
   rects.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
-    rects.push_back(ReadRect(rgndata, kHeaderSize + std::size_t{i} * kRectSize));
+    const PixelRect r = ReadRect(rgndata, kHeaderSize + std::size_t{i} * kRectSize);
+    if (r.right > r.left && r.bottom > r.top) rects.push_back(r);  // empty ones add no area
   }
   return rects;
 }

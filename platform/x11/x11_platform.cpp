@@ -1,5 +1,7 @@
 #include "platform/x11/x11_platform.h"
 
+#include "skin/rgn_table.h"
+
 #include <FL/Fl.H>
 #include <FL/x.H>
 
@@ -103,7 +105,7 @@ void X11Platform::SetWindowIcon(const IconImage& icon) {
 // Outline.
 
 std::unique_ptr<NativeRegion> X11Platform::ExtCreateRegion(std::span<const std::byte> rgndata) {
-  auto rects = x11::ParseRgnData(rgndata);
+  auto rects = ParseRegionData(rgndata);
   if (!rects) return nullptr;
   return std::make_unique<x11::RectRegion>(std::move(*rects));
 }

@@ -8,7 +8,6 @@
 
 #include "platform/platform.h"
 #include "platform/x11/profile/posix_settings_access.h"
-#include "platform/x11/rgn_data.h"
 #include "platform/x11/x11_fonts.h"
 #include "platform/x11/x11_timer.h"
 #include "platform/x11/x11_tooltip.h"
@@ -71,7 +70,7 @@ class X11Platform : public Platform {
   x11::Timer timer_;
   std::unique_ptr<x11::ClockWindow> window_;
   // Kept until the window is mapped; the core sets the outline before it shows the window.
-  std::optional<std::vector<x11::RgnRect>> shape_;
+  std::optional<std::vector<PixelRect>> shape_;
   std::optional<IconImage> icon_;
 };
 

@@ -9,9 +9,9 @@ bool HasShapeExtension(Display* display) {
   return XShapeQueryExtension(display, &event_base, &error_base);
 }
 
-void ApplyShape(Display* display, Window window, const std::vector<RgnRect>& rects) {
+void ApplyShape(Display* display, Window window, const std::vector<PixelRect>& rects) {
   std::vector<XRectangle> x_rects;
-  for (const RgnRect& r : rects) {
+  for (const PixelRect& r : rects) {
     x_rects.push_back({static_cast<short>(r.left), static_cast<short>(r.top),
                        static_cast<unsigned short>(r.right - r.left),
                        static_cast<unsigned short>(r.bottom - r.top)});

@@ -6,21 +6,20 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/x11/rgn_data.h"
 
 namespace tavrik::x11 {
 
 class RectRegion : public NativeRegion {
  public:
-  explicit RectRegion(std::vector<RgnRect> rects) : rects_(std::move(rects)) {}
-  const std::vector<RgnRect>& rects() const { return rects_; }
+  explicit RectRegion(std::vector<PixelRect> rects) : rects_(std::move(rects)) {}
+  const std::vector<PixelRect>& rects() const { return rects_; }
 
  private:
-  std::vector<RgnRect> rects_;
+  std::vector<PixelRect> rects_;
 };
 
 bool HasShapeExtension(Display* display);
 // Both what is drawn and what receives the pointer, so clicks outside fall through.
-void ApplyShape(Display* display, Window window, const std::vector<RgnRect>& rects);
+void ApplyShape(Display* display, Window window, const std::vector<PixelRect>& rects);
 
 }  // namespace tavrik::x11

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -154,6 +156,47 @@ TEST_F(RgnTableTest, ParseRejectsMalformedBlocks) {
   auto wrong_type = bytes;
   wrong_type[4] = std::byte{2};
   EXPECT_FALSE(ParseRegionData(wrong_type).has_value());
+}
+
+std::vector<std::byte> Block(std::initializer_list<std::int32_t> values) {
+  std::vector<std::byte> bytes;
+  for (std::int32_t v : values) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(std::byte((u >> shift) & 0xFF));
+  }
+  return bytes;
+}
+
+TEST(ParseRegionData, ReadsTheRectanglesItsHeaderCounts) {
+  const auto block = Block({32, 1, 2,  32, 1, 1,  24, 32,  // header: two rectangles
+                            8,  1, 17, 6,  1, 15, 24, 18,  // rectangles
+                            0,  0, 0,  0});                // an unused slot after them
+  const auto rects = ParseRegionData(block);
+  ASSERT_TRUE(rects);
+  EXPECT_EQ(*rects, (std::vector<PixelRect>{{8, 1, 17, 6}, {1, 15, 24, 18}}));
+}
+
+TEST(ParseRegionData, DropsEmptyRectanglesAndAcceptsAZeroByteCount) {
+  const auto rects = ParseRegionData(Block({32, 1, 2, 0, 0, 0, 0, 0, 5, 5, 5, 9, 0, 0, 3, 4}));
+  ASSERT_TRUE(rects);
+  EXPECT_EQ(*rects, (std::vector<PixelRect>{{0, 0, 3, 4}}));
+}
+
+struct BadBlock {
+  const char* why;
+  std::vector<std::byte> bytes;
+};
+
+TEST(ParseRegionData, RejectsBlocksThatDoNotHoldWhatTheyClaim) {
+  const BadBlock cases[] = {
+      {"shorter than a header", Block({32, 1, 0})},
+      {"header size not 32", Block({24, 1, 0, 0, 0, 0, 0, 0})},
+      {"not rectangles", Block({32, 2, 0, 0, 0, 0, 0, 0})},
+      {"negative count", Block({32, 1, -1, 0, 0, 0, 0, 0})},
+      {"count beyond the data", Block({32, 1, 2, 32, 0, 0, 0, 0, 1, 1, 2, 2})},
+      {"byte count too small", Block({32, 1, 1, 8, 0, 0, 0, 0, 1, 1, 2, 2})},
+  };
+  for (const BadBlock& c : cases) EXPECT_FALSE(ParseRegionData(c.bytes)) << c.why;
 }
 
 // Records the sizes the window is given, in order.
