@@ -1,5 +1,7 @@
 #include "platform/x11/x11_about_box.h"
 
+#include <algorithm>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
@@ -85,12 +87,20 @@ std::unique_ptr<Fl_RGB_Image> IconPicture(const IconImage& icon, std::vector<uch
   return std::make_unique<Fl_RGB_Image>(rgba.data(), icon.width, icon.height, 4);
 }
 
+// The Japanese default face stands tall, which clips Latin text in a label one line high;
+// a Latin sans keeps a Latin-only label such as the maker's notice inside its height.
+std::string FaceFor(const DialogLabel& label) {
+  const bool ascii = std::all_of(label.text.begin(), label.text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return label.font_face.empty() && ascii ? "Sans" : label.font_face;
+}
+
 void AddLabel(const DialogLabel& label, const Converter& at, FontTable& fonts) {
   auto* box = new Fl_Box(at.X(label.left), at.Y(label.top), at.X(label.width), at.Y(label.height));
   box->copy_label(label.text.c_str());
   box->box(FL_NO_BOX);
   box->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
-  box->labelfont(fonts.FontFor(label.font_face, label.bold));
+  box->labelfont(fonts.FontFor(FaceFor(label), label.bold));
   box->labelsize(label.font_points > 0 ? PointsToPixels(fl_display, label.font_points)
                                        : kDefaultFontPixels);
 }

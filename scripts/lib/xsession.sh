@@ -2,13 +2,14 @@
 
 # Starts Xvfb on a free display with openbox; sets DISPLAY and TAVRIK_X_PIDS.
 tavrik_start_private_display() {
-  local number=90
-  while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do
-    number=$((number + 1))
-  done
-  Xvfb ":${number}" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks the display itself and tells its number, so two runs never share one.
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   TAVRIK_X_PIDS="$!"
-  export DISPLAY=":${number}"
+  tavrik_wait_for "the X server" 30 grep -q . "$number_file"
+  export DISPLAY=":$(head -1 "$number_file")"
+  rm -f "$number_file"
   tavrik_wait_for "the X server" 30 xdpyinfo
   openbox >/dev/null 2>&1 &
   TAVRIK_X_PIDS="$TAVRIK_X_PIDS $!"
