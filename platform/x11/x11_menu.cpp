@@ -4,6 +4,8 @@
 #include <FL/Fl_Menu_Item.H>
 
 #include <cstdint>
+#include <deque>
+#include <string>
 
 namespace tavrik::x11 {
 namespace {
@@ -14,7 +16,15 @@ void* IdData(int id) { return reinterpret_cast<void*>(static_cast<std::intptr_t>
 
 // Flattens one level: FLTK marks a separator as a divider under the item before it, and a
 // submenu as its items followed by an empty terminator.
-void AppendLevel(const std::vector<MenuEntry>& entries, std::vector<Fl_Menu_Item>& items) {
+// FLTK 1.3 measures a check box 14 pixels wide but draws it in 17, which cuts off the end of
+// a checked item's caption; a trailing space in the shown text makes up the difference.
+const char* ShownCaption(const MenuEntry& entry, std::deque<std::string>& padded) {
+  if (!entry.checked) return entry.caption.c_str();
+  return padded.emplace_back(entry.caption + " ").c_str();
+}
+
+void AppendLevel(const std::vector<MenuEntry>& entries, std::vector<Fl_Menu_Item>& items,
+                 std::deque<std::string>& padded) {
   std::size_t previous = items.size();  // none yet at this level
   for (const MenuEntry& entry : entries) {
     if (entry.caption == kSeparator) {
@@ -23,13 +33,13 @@ void AppendLevel(const std::vector<MenuEntry>& entries, std::vector<Fl_Menu_Item
     }
     previous = items.size();
     Fl_Menu_Item item{};
-    item.text = entry.caption.c_str();
+    item.text = ShownCaption(entry, padded);
     item.user_data_ = IdData(entry.id);
     if (entry.checked) item.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
     if (!entry.children.empty()) item.flags |= FL_SUBMENU;
     items.push_back(item);
     if (!entry.children.empty()) {
-      AppendLevel(entry.children, items);
+      AppendLevel(entry.children, items, padded);
       items.push_back(Fl_Menu_Item{});
     }
   }
@@ -39,7 +49,8 @@ void AppendLevel(const std::vector<MenuEntry>& entries, std::vector<Fl_Menu_Item
 
 int PopupMenuAtPointer(const std::vector<MenuEntry>& entries) {
   std::vector<Fl_Menu_Item> items;
-  AppendLevel(entries, items);
+  std::deque<std::string> padded;  // outlives the popup, which points into it
+  AppendLevel(entries, items, padded);
   items.push_back(Fl_Menu_Item{});
   // popup() takes coordinates in the event's window and adds that window's root offset.
   const Fl_Menu_Item* chosen = items.front().popup(Fl::event_x(), Fl::event_y());
