@@ -41,7 +41,9 @@ tavrik_wait_for() {
 
 # Prints the id of the visible window titled Tavrik once it is mapped.
 tavrik_window_id() {
-  xdotool search --onlyvisible --name '^Tavrik$' 2>/dev/null | head -1
+  local id
+  id=$(xdotool search --onlyvisible --name '^Tavrik$' 2>/dev/null | head -1)
+  [ -n "$id" ] && echo "$id"
 }
 
 # tavrik_screenshot OUT.png X Y W H SCALE: a crop of the screen, enlarged without smoothing.
