@@ -34,6 +34,7 @@ ClockWindow::ClockWindow(ClockEvents& events, HoverTip& tip)
   clear_border();
   box(FL_NO_BOX);
   callback(IgnoreClose);
+  xclass("Tavrik");  // WM_CLASS, by which window managers and their rules know the watch
 }
 
 void ClockWindow::SetPicture(const PixelImage& picture) {
