@@ -73,8 +73,8 @@ void Form1::SetPicture(const PixelImage* picture) {
 void Form1::Refresh() {
   // Hour at the bottom, then minute, with the second hand on top, as on a real watch.
   const std::array<const LineShape*, 3> hands{&Line2, &Line3, &Line1};
-  platform_.ShowPicture(ComposeWatchPicture(picture_, hands, platform_.TwipsPerPixelX(),
-                                            platform_.TwipsPerPixelY()));
+  platform_.ShowPicture(
+      ComposeWatchPicture(picture_, hands, platform_.TwipsPerPixelX(), platform_.TwipsPerPixelY()));
 }
 
 }  // namespace tavrik

@@ -33,8 +33,7 @@ void Form1::CentreOrRestorePosition(double& x, double& y) {
   if (ReadIni(platform_, "LOCATION", "X").empty()) {
     const PixelSize screen = platform_.ScreenSizePixels();
     x = static_cast<double>(RoundThenHalve(screen.width * platform_.TwipsPerPixelX() - Width()));
-    y = static_cast<double>(
-        RoundThenHalve(screen.height * platform_.TwipsPerPixelY() - Height()));
+    y = static_cast<double>(RoundThenHalve(screen.height * platform_.TwipsPerPixelY() - Height()));
     return;
   }
   x = NumericValue(ReadIni(platform_, "LOCATION", "X"));

@@ -61,8 +61,8 @@ void Form1::Act() {
   if (platform_.WindowTitle(foreground, kTitleBytes) == kCaption) return;
   const auto rect = platform_.WindowOuterRect(foreground);
   if (!rect) return;
-  const TwipPosition to = FollowPosition(*rect, platform_.TwipsPerPixelX(),
-                                         platform_.TwipsPerPixelY(), Width());
+  const TwipPosition to =
+      FollowPosition(*rect, platform_.TwipsPerPixelX(), platform_.TwipsPerPixelY(), Width());
   Move(to.left, to.top);
 }
 

@@ -91,8 +91,8 @@ double NumericValue(std::string_view text) {
 std::string PositionText(float twips) {
   if (twips == 0) return "0";  // never "-0"
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, twips,
-                                    std::chars_format::general, 7);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, twips, std::chars_format::general, 7);
   return std::string(buffer, result.ptr);
 }
 

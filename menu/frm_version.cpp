@@ -23,7 +23,7 @@ AboutBoxLayout frm_Version() {
   box.client_height = 1125;
   box.ok = {3075, 120, 795, 345, "OK", true};  // Command1
   box.labels = {
-      {870, 180, 2220, 285, "タヴリク", "ＭＳ Ｐ明朝", 11.25, true, kShiftJis},            // Label3
+      {870, 180, 2220, 285, "タヴリク", "ＭＳ Ｐ明朝", 11.25, true, kShiftJis},       // Label3
       {1515, 525, 1515, 285, "Version 1.0.0", "Times New Roman", 9.75, true, kAnsi},  // Label2
       {780, 930, 2775, 225, "(C) 2026 The Tavrik makers", "", 0, false, kAnsi},
   };

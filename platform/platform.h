@@ -61,8 +61,8 @@ class NativeRegion {
 
 // One entry of a popup menu as the back-end shows it.
 struct MenuEntry {
-  int id = 0;                     // returned by PopupMenu when chosen; 0 for separators and submenus
-  std::string caption;            // UTF-8; "-" is a separator line
+  int id = 0;           // returned by PopupMenu when chosen; 0 for separators and submenus
+  std::string caption;  // UTF-8; "-" is a separator line
   bool checked = false;
   std::vector<MenuEntry> children;  // non-empty: a cascading submenu
 };
@@ -70,11 +70,11 @@ struct MenuEntry {
 // A label of the About box: position and size in twips within the client area.
 struct DialogLabel {
   float left = 0, top = 0, width = 0, height = 0;
-  std::string text;                // UTF-8
-  std::string font_face;           // "" for the dialog's default font
-  double font_points = 0;          // 0 for the default size
+  std::string text;        // UTF-8
+  std::string font_face;   // "" for the dialog's default font
+  double font_points = 0;  // 0 for the default size
   bool bold = false;
-  int charset = 0;                 // Win32 charset: 0 ANSI, 128 Shift-JIS
+  int charset = 0;  // Win32 charset: 0 ANSI, 128 Shift-JIS
 };
 
 // A line of the About box, in twips within the client area.
@@ -113,9 +113,9 @@ struct AboutBoxLayout {
 class ClockEvents {
  public:
   virtual ~ClockEvents() = default;
-  virtual void OnTimer() = 0;                 // Timer event of Timer1
-  virtual void OnMouseDown(int button) = 0;   // MouseDown of BGBG: 1 left, 2 right, 4 middle
-  virtual void OnMouseMove() = 0;             // MouseMove of BGBG
+  virtual void OnTimer() = 0;                // Timer event of Timer1
+  virtual void OnMouseDown(int button) = 0;  // MouseDown of BGBG: 1 left, 2 right, 4 middle
+  virtual void OnMouseMove() = 0;            // MouseMove of BGBG
 };
 
 // What the settings file needs of the system; small enough for test programs to provide.
@@ -136,7 +136,6 @@ class SettingsAccess {
 
 class Platform : public SettingsAccess {
  public:
-
   // Screen.
   virtual PixelSize ScreenSizePixels() = 0;  // the primary display
   virtual double TwipsPerPixelX() = 0;       // 15 at 96 dots per inch
@@ -147,7 +146,7 @@ class Platform : public SettingsAccess {
   virtual PixelRect ClockWindowRect() = 0;  // outer edges in screen pixels
   virtual void SetClockWindowSize(PixelSize size) = 0;
   virtual void MoveClockWindow(PixelPoint top_left) = 0;
-  virtual void ShowClockWindowTopMost() = 0;          // shows it, above normal windows
+  virtual void ShowClockWindowTopMost() = 0;                // shows it, above normal windows
   virtual void ShowPicture(const PixelImage& picture) = 0;  // painted unscaled at the top-left
   virtual void SetToolTip(const std::string& text) = 0;
   virtual void SetWindowIcon(const IconImage& icon) = 0;

@@ -1,7 +1,5 @@
 #include "platform/x11/x11_platform.h"
 
-#include "skin/rgn_table.h"
-
 #include <FL/Fl.H>
 #include <FL/x.H>
 
@@ -16,6 +14,7 @@
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_shape.h"
 #include "platform/x11/x11_show.h"
+#include "skin/rgn_table.h"
 
 namespace tavrik {
 

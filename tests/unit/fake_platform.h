@@ -31,7 +31,7 @@ class FakePlatform : public Platform {
   PixelSize screen{1920, 1080};
   double twips_per_pixel = 15;
   LocalTime now{2004, 5, 6, 10, 10, 15};
-  std::string ini_text;     // the settings file; meaningful only while ini_exists
+  std::string ini_text;  // the settings file; meaningful only while ini_exists
   bool ini_exists = false;
   std::string folder = "C:\\Tools";
   char separator = '\\';
@@ -61,8 +61,8 @@ class FakePlatform : public Platform {
   std::vector<std::vector<MenuEntry>> popups;
   std::vector<AboutBoxLayout> abouts;
   std::vector<std::pair<std::string, std::string>> message_boxes;  // text, caption
-  std::vector<std::string> reads;   // "SECTION/KEY" in order
-  std::vector<std::string> writes;  // "SECTION/KEY=value" in order
+  std::vector<std::string> reads;                                  // "SECTION/KEY" in order
+  std::vector<std::string> writes;                                 // "SECTION/KEY=value" in order
   std::vector<std::string> paths;
   std::vector<std::byte> applied_region;
   std::vector<PixelPoint> moves;
