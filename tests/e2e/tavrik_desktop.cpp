@@ -1,0 +1,190 @@
+#include "tavrik_desktop.h"
+
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+#include "driver/test_window.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kWineServerTimeoutMs = 30000;
+
+std::map<std::string, std::string> FakedClock() {
+  return {{"TZ", "UTC"}, {"LD_PRELOAD", TAVRIK_LIBFAKETIME}, {"FAKETIME", kFakeStart}};
+}
+
+std::map<std::string, std::string> WineEnvironment(const std::string& display_name) {
+  auto environment = FakedClock();
+  environment.insert({{"DISPLAY", display_name},
+                      {"WINEPREFIX", TAVRIK_WINE_PREFIX},
+                      {"WINEDEBUG", "-all"},
+                      {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+                      // libfaketime reaches every process Wine starts, the wineserver too;
+                      // Wine's timers run on the monotonic clock, which must not jump.
+                      {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                      // Faked file times would make Wine think its prefix outdated.
+                      {"NO_FAKE_STAT", "1"}});
+  return environment;
+}
+
+void RunWineServer(const std::string& option) {
+  ChildProcess server({{TAVRIK_WINESERVER, option}, WineEnvironment(""), "", ""});
+  int status = 0;
+  if (!server.WaitForExit(status, kWineServerTimeoutMs)) server.Stop();
+}
+
+// Wine paths: the prefix maps the whole Unix tree onto drive Z.
+std::string WinePath(const std::filesystem::path& path) { return "Z:" + path.string(); }
+
+class XClientWindow : public ClientWindow {
+ public:
+  XClientWindow(XSession& session, const std::string& title, const Rect& client)
+      : session_(session), window_(session, title, client) {}
+  Window id() const override { return window_.id(); }
+  std::optional<Rect> OuterRect() override { return session_.OuterGeometry(window_.id()); }
+
+ private:
+  XSession& session_;
+  TestWindow window_;
+};
+
+// client_window.exe reports the rectangle Wine's GetWindowRect gives, which need not match
+// the frame openbox draws around the X window.
+class WineClientWindow : public ClientWindow {
+ public:
+  WineClientWindow(XSession& session, const std::string& display_name,
+                   const std::filesystem::path& folder, const std::string& title, const Rect& at)
+      : report_(folder / ("client-" + std::to_string(at.x) + "-" + std::to_string(at.y))) {
+    process_.Start(
+        {{TAVRIK_WINE, TAVRIK_WINDOWS_CLIENT, title, std::to_string(at.x), std::to_string(at.y),
+          std::to_string(at.width), std::to_string(at.height), WinePath(report_)},
+         WineEnvironment(display_name),
+         folder.string(),
+         ""});
+    const auto window = session.WaitForWindowByTitle(title);
+    if (!window || !WaitUntil([&] { return OuterRect().has_value(); })) {
+      throw std::runtime_error("client_window.exe did not show " + title);
+    }
+    window_ = *window;
+  }
+  Window id() const override { return window_; }
+  std::optional<Rect> OuterRect() override {
+    std::ifstream in(report_);
+    long left = 0, top = 0, right = 0, bottom = 0;
+    if (!(in >> left >> top >> right >> bottom)) return std::nullopt;
+    return Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                static_cast<int>(bottom - top)};
+  }
+
+ private:
+  std::filesystem::path report_;
+  ChildProcess process_;
+  Window window_ = None;
+};
+
+}  // namespace
+
+std::string BuildName(Build build) { return build == Build::kLinux ? "Linux" : "Windows"; }
+
+TavrikDesktop::TavrikDesktop(Build build)
+    : build_(build),
+      openbox_(xvfb_.display_name()),
+      session_(std::make_unique<XSession>(xvfb_.display_name())) {
+  if (build_ != Build::kWindows) return;
+  if (!std::filesystem::exists(std::filesystem::path(TAVRIK_WINE_PREFIX) / ".tavrik-ready")) {
+    throw std::runtime_error("no Wine prefix at " TAVRIK_WINE_PREFIX "; run scripts/wine-prefix");
+  }
+  StopWineServer();  // a server left by an earlier test would carry its display and clock
+}
+
+TavrikDesktop::~TavrikDesktop() {
+  tavrik_.Stop();
+  if (build_ == Build::kWindows) StopWineServer();
+}
+
+void TavrikDesktop::StopWineServer() {
+  RunWineServer("-k");
+  RunWineServer("-w");
+}
+
+std::string TavrikDesktop::LogText() const {
+  return ReadFile(folder_.path() / "tavrik.log").value_or("");
+}
+
+ProgramSpec TavrikDesktop::TavrikSpec() {
+  const bool linux_build = build_ == Build::kLinux;
+  const std::filesystem::path built = linux_build ? TAVRIK_EXECUTABLE : TAVRIK_WINDOWS_EXE;
+  if (!std::filesystem::exists(built)) {
+    throw std::runtime_error("no " + built.string() + "; build its preset first");
+  }
+  const auto executable = folder_.path() / built.filename();
+  std::filesystem::copy_file(built, executable, std::filesystem::copy_options::overwrite_existing);
+  const std::string log = (folder_.path() / "tavrik.log").string();
+  if (linux_build) {
+    auto environment = FakedClock();
+    environment["DISPLAY"] = xvfb_.display_name();
+    return {{executable.string()}, environment, folder_.path().string(), log};
+  }
+  return {{TAVRIK_WINE, executable.string()},
+          WineEnvironment(xvfb_.display_name()),
+          folder_.path().string(),
+          log};
+}
+
+Window TavrikDesktop::StartTavrik(const std::string& ini_text) {
+  if (!ini_text.empty()) WriteFile(IniPath(), ini_text);
+  tavrik_.Start(TavrikSpec());
+  const auto window = session_->WaitForWindowByTitle("Tavrik");
+  if (!window) {
+    const auto unmapped = session_->FindWindowByTitle("Tavrik");
+    throw std::runtime_error(std::string("no Tavrik window shown (") +
+                             (unmapped ? "one exists unmapped" : "none exists") +
+                             (tavrik_.Running() ? ", program running" : ", program ended") +
+                             "); log: " + LogText());
+  }
+  return *window;
+}
+
+void TavrikDesktop::StopTavrik() {
+  tavrik_.Stop();
+  // The next start must not find the old window still on the screen.
+  WaitUntil([&] { return !session_->FindWindowByTitle("Tavrik"); });
+}
+
+bool TavrikDesktop::WaitForTavrikToEnd() {
+  int status = 0;
+  return tavrik_.WaitForExit(status, static_cast<int>(kDefaultTimeout.count()));
+}
+
+std::unique_ptr<ClientWindow> TavrikDesktop::OpenClientWindow(const std::string& title,
+                                                              const Rect& client) {
+  if (build_ == Build::kLinux) return std::make_unique<XClientWindow>(*session_, title, client);
+  return std::make_unique<WineClientWindow>(*session_, xvfb_.display_name(), folder_.path(), title,
+                                            client);
+}
+
+std::vector<Window> TavrikDesktop::MenuWindows(Window watch) {
+  std::vector<Window> menus;
+  for (Window w : session_->AllWindows()) {
+    if (!session_->Viewable(w)) continue;
+    if (build_ == Build::kLinux) {
+      // FLTK types each menu level's window as a menu.
+      const auto types = session_->AtomNames(w, "_NET_WM_WINDOW_TYPE");
+      if (std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_MENU") != types.end()) {
+        menus.push_back(w);
+      }
+    } else {
+      // Wine's popup menus are untitled windows that it marks transient for their owner.
+      const auto owner = session_->Cardinals(w, "WM_TRANSIENT_FOR");
+      if (session_->Title(w).empty() && owner.size() == 1 &&
+          static_cast<Window>(owner[0]) == watch) {
+        menus.push_back(w);
+      }
+    }
+  }
+  return menus;
+}
+
+}  // namespace e2e

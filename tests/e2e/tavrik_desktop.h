@@ -1,0 +1,83 @@
+// One test's desktop: a private Xvfb with openbox, and one build of Tavrik started from a
+// folder of its own (so the test owns its Tavrik.ini) at a faked time. What differs between
+// the builds - how the program is started, how its clock is faked, Wine's server, what
+// counts as a foreground window for it - stays in here.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver/files.h"
+#include "driver/process.h"
+#include "driver/x_server.h"
+#include "driver/x_session.h"
+
+namespace e2e {
+
+enum class Build { kLinux, kWindows };
+
+std::string BuildName(Build build);  // "Linux", "Windows": the tests' name suffix
+inline void PrintTo(Build build, std::ostream* out) { *out << BuildName(build); }
+
+// Every program's faked clock starts here when it starts, and runs on.
+inline constexpr char kFakeStart[] = "@2004-05-06 10:10:15";
+inline constexpr char kFakeDate[] = "2004/05/06 10:1";  // what every tip of a test begins with
+
+// An ordinary captioned window of another program, one the watch can follow.
+class ClientWindow {
+ public:
+  virtual ~ClientWindow() = default;
+  virtual Window id() const = 0;
+  // The outer rectangle as the watch's build sees it when it follows the window.
+  virtual std::optional<Rect> OuterRect() = 0;
+};
+
+class TavrikDesktop {
+ public:
+  explicit TavrikDesktop(Build build);
+  ~TavrikDesktop();
+  TavrikDesktop(const TavrikDesktop&) = delete;
+  TavrikDesktop& operator=(const TavrikDesktop&) = delete;
+
+  // Starts the program, with the given Tavrik.ini beside it (an empty text keeps the file as
+  // it is), and waits for its window; returns it.
+  Window StartTavrik(const std::string& ini_text = "");
+  // Ends the program from outside, as a logout would.
+  void StopTavrik();
+  // Waits for the program to end by itself.
+  bool WaitForTavrikToEnd();
+
+  // A captioned window of another program at that client position, shown and managed by the
+  // window manager; for the Windows build a Windows program, since only Wine's own windows
+  // can be its foreground window.
+  std::unique_ptr<ClientWindow> OpenClientWindow(const std::string& title, const Rect& client);
+
+  // The viewable windows of the watch's popup menu and its submenu, in no particular order.
+  std::vector<Window> MenuWindows(Window watch);
+
+  std::filesystem::path IniPath() const { return folder_.path() / "Tavrik.ini"; }
+  std::optional<std::string> IniText() const { return ReadFile(IniPath()); }
+  std::string LogText() const;
+
+  Build build() const { return build_; }
+  XSession& session() { return *session_; }
+
+ private:
+  ProgramSpec TavrikSpec();
+  void StopWineServer();
+
+  Build build_;
+  XvfbServer xvfb_;
+  Openbox openbox_;
+  std::unique_ptr<XSession> session_;
+  TempFolder folder_;
+  ChildProcess tavrik_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,134 @@
+#include "watch_menu.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace e2e {
+namespace {
+
+using Rows = std::pair<int, int>;
+
+// The highlighted item's rows: the longest run of one colour, other than the menu's
+// background, down a column just inside the menu's left border. Text never reaches that
+// column, and separator lines are only a pixel or two high.
+std::optional<Rows> HighlightedRows(XSession& x, Window menu) {
+  const auto at = x.Geometry(menu);
+  if (!at || at->height < 8) return std::nullopt;
+  const std::vector<std::uint32_t> column = x.ScreenPixels({at->x + 4, at->y, 1, at->height});
+  if (column.size() != static_cast<std::size_t>(at->height)) return std::nullopt;
+  std::map<std::uint32_t, int> counts;
+  for (std::uint32_t c : column) ++counts[c];
+  const std::uint32_t background =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+        return a.second < b.second;
+      })->first;
+  std::optional<Rows> best;
+  for (int top = 0; top < at->height;) {
+    int end = top + 1;
+    while (end < at->height && column[end] == column[top]) ++end;
+    if (column[top] != background && end - top >= 6 &&
+        (!best || end - top > best->second - best->first)) {
+      best = Rows{top, end};
+    }
+    top = end;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<Window> WatchMenu::Open(int x, int y) {
+  XSession& session = desktop_.session();
+  const auto at = session.Geometry(watch_);
+  if (!at) return std::nullopt;
+  const int px = at->x + x, py = at->y + y;
+  session.MovePointer(px, py);
+  session.Click(Button3);
+  std::optional<Window> menu;
+  WaitUntil([&] {
+    for (Window w : desktop_.MenuWindows(watch_)) {
+      const auto g = session.Geometry(w);
+      if (g && std::abs(g->x - px) <= 2 && std::abs(g->y - py) <= 2) menu = w;
+    }
+    return menu.has_value();
+  });
+  top_ = menu.value_or(None);
+  return menu;
+}
+
+std::optional<Rows> WatchMenu::HighlightItem(Window menu, int index) {
+  XSession& session = desktop_.session();
+  // One key at a time, each waiting for the highlight to move, so no key is still on its
+  // way when the rows are read.
+  std::optional<Rows> rows = HighlightedRows(session, menu);
+  for (int step = 0; step <= index; ++step) {
+    const std::optional<Rows> before = rows;
+    session.PressKey("Down");
+    if (!WaitUntil([&] {
+          rows = HighlightedRows(session, menu);
+          return rows && rows != before;
+        })) {
+      return std::nullopt;
+    }
+  }
+  return rows;
+}
+
+bool WatchMenu::ClickRows(Window menu, Rows rows) {
+  XSession& session = desktop_.session();
+  const auto at = session.Geometry(menu);
+  if (!at) return false;
+  session.MovePointer(at->x + at->width / 2, at->y + (rows.first + rows.second) / 2);
+  session.Click(Button1);
+  return WaitUntil([&] { return desktop_.MenuWindows(watch_).empty(); });
+}
+
+bool WatchMenu::Click(MenuItem item) {
+  const auto rows = HighlightItem(top_, static_cast<int>(item));
+  return rows && ClickRows(top_, *rows);
+}
+
+bool WatchMenu::PressEnterOn(MenuItem item) {
+  if (!HighlightItem(top_, static_cast<int>(item))) return false;
+  desktop_.session().PressKey("Return");
+  return WaitUntil([&] { return desktop_.MenuWindows(watch_).empty(); });
+}
+
+bool WatchMenu::ClickColour(int theme) {
+  XSession& session = desktop_.session();
+  if (!HighlightItem(top_, static_cast<int>(MenuItem::kColours))) return false;
+  // Right opens the submenu with its first colour highlighted.
+  session.PressKey("Right");
+  std::optional<Window> submenu;
+  std::optional<Rows> rows;
+  if (!WaitUntil([&] {
+        for (Window w : desktop_.MenuWindows(watch_)) {
+          if (w != top_) submenu = w;
+        }
+        return submenu && (rows = HighlightedRows(session, *submenu)).has_value();
+      })) {
+    return false;
+  }
+  for (int step = 0; step < theme; ++step) {
+    const std::optional<Rows> before = rows;
+    session.PressKey("Down");
+    if (!WaitUntil([&] {
+          rows = HighlightedRows(session, *submenu);
+          return rows && rows != before;
+        })) {
+      return false;
+    }
+  }
+  return ClickRows(*submenu, *rows);
+}
+
+bool WatchMenu::Dismiss() {
+  return WaitUntil([&] {
+    if (desktop_.MenuWindows(watch_).empty()) return true;
+    desktop_.session().PressKey("Escape");
+    return false;
+  });
+}
+
+}  // namespace e2e

@@ -1,0 +1,40 @@
+// The watch's popup menu driven as a user drives it: opened with the right button, an item
+// picked out with the arrow keys and then clicked with the pointer or chosen with Enter.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <optional>
+
+#include "tavrik_desktop.h"
+
+namespace e2e {
+
+// Items of the menu's top level, in display order; separators are not items.
+enum class MenuItem { kColours = 0, kFollow = 1, kAbout = 2, kExit = 3 };
+
+class WatchMenu {
+ public:
+  WatchMenu(TavrikDesktop& desktop, Window watch) : desktop_(desktop), watch_(watch) {}
+
+  // Right-clicks the watch's pixel (x, y) and waits for the menu to open at the pointer;
+  // returns the menu's window, or nothing if no menu opened there.
+  std::optional<Window> Open(int x = 12, int y = 16);
+  // Clicks the item with the left button, or chooses it with Enter.
+  bool Click(MenuItem item);
+  bool PressEnterOn(MenuItem item);
+  // Opens the colour submenu and clicks the theme's item in it.
+  bool ClickColour(int theme);
+  bool Dismiss();  // Esc, until no menu shows
+
+ private:
+  // Moves the keyboard highlight down to the item; returns its rows in the menu window.
+  std::optional<std::pair<int, int>> HighlightItem(Window menu, int index);
+  bool ClickRows(Window menu, std::pair<int, int> rows);
+
+  TavrikDesktop& desktop_;
+  Window watch_;
+  Window top_ = None;
+};
+
+}  // namespace e2e
