@@ -21,15 +21,12 @@ int WholePixels(double pixels) {
 Form1::Form1(Platform& platform, frmMenu& menu) : platform_(platform), menu_(menu) {}
 
 float Form1::Left() {
-  const PixelRect r = platform_.ClockWindowRect();
-  if (position_set_ && r.left == set_pixels_.x && r.top == set_pixels_.y) return set_left_;
-  return static_cast<float>(r.left * platform_.TwipsPerPixelX());
+  // Read back from the window itself: whole twips whenever a pixel is a whole number of them.
+  return static_cast<float>(platform_.ClockWindowRect().left * platform_.TwipsPerPixelX());
 }
 
 float Form1::Top() {
-  const PixelRect r = platform_.ClockWindowRect();
-  if (position_set_ && r.left == set_pixels_.x && r.top == set_pixels_.y) return set_top_;
-  return static_cast<float>(r.top * platform_.TwipsPerPixelY());
+  return static_cast<float>(platform_.ClockWindowRect().top * platform_.TwipsPerPixelY());
 }
 
 float Form1::Width() {
@@ -58,11 +55,7 @@ PixelPoint Form1::ToPixels(float left, float top) {
 }
 
 void Form1::Move(float left, float top) {
-  set_pixels_ = ToPixels(left, top);
-  set_left_ = left;
-  set_top_ = top;
-  position_set_ = true;
-  platform_.MoveClockWindow(set_pixels_);
+  platform_.MoveClockWindow(ToPixels(left, top));
 }
 
 void Form1::SetPicture(const PixelImage* picture) {

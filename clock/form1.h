@@ -69,11 +69,6 @@ class Form1 : public ClockEvents {
   const PixelImage* picture_ = nullptr;
   std::string tool_tip_text_;
   bool first_tick_ = true;
-  // The last position set in twips and the pixel it became, so Left and Top give back
-  // the twips value (100.7 stays 100.7) until the window is moved some other way.
-  float set_left_ = 0, set_top_ = 0;
-  PixelPoint set_pixels_{-1, -1};
-  bool position_set_ = false;
 };
 
 }  // namespace tavrik

@@ -39,6 +39,7 @@ struct PixelSize {
 struct PixelPoint {
   int x = 0;
   int y = 0;
+  friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
 };
 
 // A picture as 0x00RRGGBB values, row by row from the top-left corner.

@@ -38,8 +38,9 @@ TEST(Load, WithoutSettingsFileCentresThemeZero) {
   Started s(nullptr);
   EXPECT_EQ(s.CheckedColour(), 0);
   EXPECT_FALSE(s.menu.mAct.Checked);
-  EXPECT_EQ(s.form.Left(), 14212.0f);
-  EXPECT_EQ(s.form.Top(), 7852.0f);
+  // Moved to 14212 x 7852 twips: pixels 947.47 and 523.47.
+  EXPECT_EQ(s.platform.moves.back(), (PixelPoint{947, 523}));
+  EXPECT_EQ(s.form.Left(), 947 * 15.0f);
   EXPECT_EQ(s.form.Width(), 375.0f);
   EXPECT_EQ(s.form.Height(), 495.0f);
   EXPECT_TRUE(s.platform.shown_topmost);
@@ -55,8 +56,7 @@ TEST(Load, ReadsFiveTimesWhenXIsPresentAndNeverWrites) {
   EXPECT_EQ(s.platform.reads, (std::vector<std::string>{"WATCH/COLOR", "WATCH/FIX", "LOCATION/X",
                                                         "LOCATION/X", "LOCATION/Y"}));
   EXPECT_TRUE(s.platform.writes.empty());
-  EXPECT_EQ(s.form.Left(), 735.0f);
-  EXPECT_EQ(s.form.Top(), 600.0f);
+  EXPECT_EQ(s.platform.moves.back(), (PixelPoint{49, 40}));
 }
 
 struct ColourCase {
@@ -112,33 +112,34 @@ INSTANTIATE_TEST_SUITE_P(Values, LoadFix,
 struct PositionCase {
   const char* what;
   std::string location;  // lines of the LOCATION section
-  float left, top;
+  PixelPoint moved_to;   // at 15 twips per pixel
 };
 
 class LoadPosition : public ::testing::TestWithParam<PositionCase> {};
 
-// The screen is 28800 x 16200 twips; the watch 375 x 495.
+// The screen is 1920 x 1080 pixels, 28800 x 16200 twips; the watch 375 x 495.
 TEST_P(LoadPosition, RestoresAndClamps) {
   const std::string ini = "[LOCATION]\r\n" + GetParam().location;
   Started s(&ini);
-  EXPECT_EQ(s.form.Left(), GetParam().left) << GetParam().what;
-  EXPECT_EQ(s.form.Top(), GetParam().top) << GetParam().what;
+  ASSERT_EQ(s.platform.moves.size(), 1u);
+  EXPECT_EQ(s.platform.moves[0], GetParam().moved_to) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, LoadPosition,
-    ::testing::Values(PositionCase{"X empty, Y ignored", "X=\r\nY=500\r\n", 14212, 7852},
-                      PositionCase{"Y missing", "X=735\r\n", 735, 0},
-                      PositionCase{"left of the screen", "X=-60\r\nY=10\r\n", 0, 10},
-                      PositionCase{"far right", "X=99999\r\nY=10\r\n", 28425, 10},
-                      PositionCase{"flush right stays", "X=28425\r\nY=15705\r\n", 28425, 15705},
-                      PositionCase{"one twip over", "X=28426\r\nY=15706\r\n", 28425, 15705},
-                      PositionCase{"fraction kept", "X=100.7\r\nY=0\r\n", 100.7f, 0},
-                      PositionCase{"no number", "X=abc\r\nY=xyz\r\n", 0, 0},
-                      PositionCase{"huge", "X=1e999\r\nY=1e999\r\n", 28425, 15705},
-                      PositionCase{"huge negative", "X=-1e999\r\nY=-1e999\r\n", 0, 0},
-                      PositionCase{"a thousand digits",
-                                   "X=" + std::string(1000, '9') + "\r\nY=5\r\n", 28425, 5}));
+    ::testing::Values(
+        PositionCase{"X empty, Y ignored", "X=\r\nY=500\r\n", {947, 523}},
+        PositionCase{"Y missing", "X=735\r\n", {49, 0}},
+        PositionCase{"left of the screen", "X=-60\r\nY=15\r\n", {0, 1}},
+        PositionCase{"far right", "X=99999\r\nY=15\r\n", {1895, 1}},
+        PositionCase{"flush right stays", "X=28425\r\nY=15705\r\n", {1895, 1047}},
+        PositionCase{"beyond the bottom right", "X=28426\r\nY=16000\r\n", {1895, 1047}},
+        PositionCase{"fraction to the nearest pixel", "X=100.7\r\nY=0\r\n", {7, 0}},
+        PositionCase{"no number", "X=abc\r\nY=xyz\r\n", {0, 0}},
+        PositionCase{"huge", "X=1e999\r\nY=1e999\r\n", {1895, 1047}},
+        PositionCase{"huge negative", "X=-1e999\r\nY=-1e999\r\n", {0, 0}},
+        PositionCase{
+            "a thousand digits", "X=" + std::string(1000, '9') + "\r\nY=15\r\n", {1895, 1}}));
 
 TEST(LoadPosition, ScreenNarrowerThanTheWatchPutsItFlushRight) {
   FakePlatform platform;

@@ -36,11 +36,11 @@ TEST_F(Mouse, PressWithoutMovingWritesTheSamePositionAgain) {
   EXPECT_EQ(platform.writes, (Writes{"LOCATION/X=4815", "LOCATION/Y=900"}));
 }
 
-TEST_F(Mouse, FractionalPositionIsWrittenAsItWasSet) {
-  form.Move(100.7f, 0);
-  platform.drop_at = {7, 0};  // where 100.7 twips landed: not moved
+TEST_F(Mouse, PositionKeepsItsFractionWhereAPixelIsNoWholeNumberOfTwips) {
+  platform.twips_per_pixel = 1440.0 / 110;  // 110 dots per inch
+  platform.drop_at = {100, -3};
   form.OnMouseDown(1);
-  EXPECT_EQ(platform.writes, (Writes{"LOCATION/X=100.7", "LOCATION/Y=0"}));
+  EXPECT_EQ(platform.writes, (Writes{"LOCATION/X=1309.091", "LOCATION/Y=-39.27273"}));
 }
 
 TEST_F(Mouse, MiddlePressWritesTheUnchangedPositionWithoutMoving) {

@@ -121,8 +121,7 @@ TEST_F(Ticking, RunsTheFollowStepOnlyInFollowMode) {
   menu.mAct.Checked = true;
   Tick();
   ASSERT_EQ(platform.moves.size(), 1u);
-  EXPECT_EQ(form.Left(), 6112.0f);
-  EXPECT_EQ(form.Top(), 690.0f);
+  EXPECT_EQ(platform.moves[0], (PixelPoint{407, 46}));  // 6112 x 690 twips
 }
 
 TEST_F(Ticking, FollowModeSwitchedOnDuringMessagesActsInTheSameTick) {
