@@ -46,11 +46,6 @@ TEST_P(DragTest, LeftDragSavesTheDropInTwipsAndTheNextStartComesBackThere) {
 }
 
 TEST_P(DragTest, DropPartlyLeftOfTheScreenIsSavedAsItIsAndClampedAtTheNextStart) {
-  if (GetParam() == Build::kWindows) {
-    // Under Wine with openbox the move loop stops the window at the screen's left edge, so
-    // no drop off the screen can be made there.
-    GTEST_SKIP() << "Wine keeps a dragged window's left edge on the screen";
-  }
   Window watch = desktop_.StartTavrik("[LOCATION]\r\nX=1500\r\nY=4500\r\n");
   ASSERT_EQ(WatchAt(watch), (Rect{100, 300, kWatchWidth, kWatchHeight}));
   ASSERT_TRUE(DragBy(watch, -110, 0))

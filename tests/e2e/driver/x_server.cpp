@@ -115,7 +115,10 @@ XvfbServer::XvfbServer(const std::string& screen, int dpi) {
 XvfbServer::~XvfbServer() { process_.Stop(); }
 
 Openbox::Openbox(const std::string& display_name) {
-  process_.Start({{"/usr/bin/openbox", "--sm-disable"}, {{"DISPLAY", display_name}}, "", ""});
+  process_.Start({{"/usr/bin/openbox", "--sm-disable", "--config-file", TAVRIK_OPENBOX_CONFIG},
+                  {{"DISPLAY", display_name}},
+                  "",
+                  ""});
   if (!WaitUntil([&] {
         return WindowManagerAnnounced(display_name) && WindowManagerManagesWindows(display_name);
       })) {
