@@ -3,22 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "assets/face_pictures.h"
+#include "file_fields.h"
 
 namespace tavrik {
 namespace {
 
-std::uint32_t LittleEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, int size) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < size; ++i) value |= std::uint32_t{bytes[offset + i]} << (8 * i);
-  return value;
-}
-
-struct FieldCase {
-  std::size_t offset;
-  int size;
-  std::uint32_t value;
-  const char* name;
-};
+using testing::FieldCase;
+using testing::LittleEndianAt;
 
 constexpr FieldCase kFaceFileFields[] = {
     {0, 2, 0x4D42, "BM"},        {2, 4, 2562, "file size"},

@@ -4,14 +4,13 @@
 
 #include <map>
 
+#include "file_fields.h"
+
 namespace tavrik {
 namespace {
 
-std::uint32_t LittleEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, int size) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < size; ++i) value |= std::uint32_t{bytes[offset + i]} << (8 * i);
-  return value;
-}
+using testing::FieldCase;
+using testing::LittleEndianAt;
 
 TEST(ProgramIconTest, HasTheColourAndTransparencyCountsOfItsGrid) {
   const IconImage icon = ProgramIcon();
@@ -47,13 +46,6 @@ TEST(ProgramIconTest, LandmarksHaveTheirColours) {
   EXPECT_EQ(at(6, 15), 0x808080u);   // 9 o'clock mark
   EXPECT_EQ(at(8, 9), 0xFFFFFFu);    // face
 }
-
-struct FieldCase {
-  std::size_t offset;
-  int size;
-  std::uint32_t value;
-  const char* name;
-};
 
 constexpr FieldCase kIcoFields[] = {
     {0, 2, 0, "reserved"},       {2, 2, 1, "type icon"},
