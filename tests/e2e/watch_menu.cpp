@@ -57,20 +57,32 @@ std::optional<Window> WatchMenu::Open(int x, int y) {
   return menu;
 }
 
-std::optional<Rows> WatchMenu::HighlightItem(Window menu, int index) {
+// Presses the key until the highlight in the menu moves off `before`; returns where it went.
+// A key pressed before the menu has taken the keyboard is lost (Wine's menus take it a moment
+// after they show), so a press that moves nothing for a while is made again. A press is
+// only repeated while the highlight stands still, so none is counted twice.
+std::optional<Rows> WatchMenu::MoveHighlight(Window menu, const std::optional<Rows>& before,
+                                             const char* key) {
   XSession& session = desktop_.session();
+  std::optional<Rows> rows;
+  const auto moved = [&] {
+    rows = HighlightedRows(session, menu);
+    return rows && rows != before;
+  };
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    session.PressKey(key);
+    if (WaitUntil(moved, 2s)) return rows;
+  }
+  return std::nullopt;
+}
+
+std::optional<Rows> WatchMenu::HighlightItem(Window menu, int index) {
   // One key at a time, each waiting for the highlight to move, so no key is still on its
   // way when the rows are read.
-  std::optional<Rows> rows = HighlightedRows(session, menu);
+  std::optional<Rows> rows = HighlightedRows(desktop_.session(), menu);
   for (int step = 0; step <= index; ++step) {
-    const std::optional<Rows> before = rows;
-    session.PressKey("Down");
-    if (!WaitUntil([&] {
-          rows = HighlightedRows(session, menu);
-          return rows && rows != before;
-        })) {
-      return std::nullopt;
-    }
+    rows = MoveHighlight(menu, rows, "Down");
+    if (!rows) return std::nullopt;
   }
   return rows;
 }
@@ -111,14 +123,8 @@ bool WatchMenu::ClickColour(int theme) {
     return false;
   }
   for (int step = 0; step < theme; ++step) {
-    const std::optional<Rows> before = rows;
-    session.PressKey("Down");
-    if (!WaitUntil([&] {
-          rows = HighlightedRows(session, *submenu);
-          return rows && rows != before;
-        })) {
-      return false;
-    }
+    rows = MoveHighlight(*submenu, rows, "Down");
+    if (!rows) return false;
   }
   return ClickRows(*submenu, *rows);
 }

@@ -30,6 +30,9 @@ class WatchMenu {
  private:
   // Moves the keyboard highlight down to the item; returns its rows in the menu window.
   std::optional<std::pair<int, int>> HighlightItem(Window menu, int index);
+  std::optional<std::pair<int, int>> MoveHighlight(Window menu,
+                                                   const std::optional<std::pair<int, int>>& before,
+                                                   const char* key);
   bool ClickRows(Window menu, std::pair<int, int> rows);
 
   TavrikDesktop& desktop_;
