@@ -45,6 +45,10 @@ TEST_P(MenuTest, FollowItemWritesTrueThenFalseAndInBetweenTheWatchRidesTheForegr
   PointerAway();
   const Window watch = desktop_.StartTavrik(kAwayIni);
   const auto client = desktop_.OpenClientWindow("Ride on me", {600, 500, 300, 160});
+  // Let the new window take the focus first: one that is still being mapped when the menu
+  // opens takes the keyboard away from it.
+  x_.Activate(client->id());
+  ASSERT_TRUE(WaitUntil([&] { return x_.ActiveWindow() == client->id(); }));
   WatchMenu menu(desktop_, watch);
   ASSERT_TRUE(menu.Open());
   ASSERT_TRUE(menu.Click(MenuItem::kFollow));
