@@ -48,10 +48,10 @@ int RunProgram(std::vector<std::string> argv, const std::string& in, const std::
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string PrefixFolder() {
-  const char* own = std::getenv("WINEPREFIX");
-  return own != nullptr && own[0] != '\0' ? own : TAVRIK_WINE_PREFIX;
-}
+// A prefix of these tests' own, whatever WINEPREFIX says: the watch's end-to-end tests stop
+// their prefix's wineserver between cases, which would end a probe running in it, and the
+// drive letters made here stay out of theirs.
+std::string PrefixFolder() { return TAVRIK_WINE_PREFIX; }
 
 // Environment for every Wine run: a quiet console program that needs no display; the
 // prefix, once made, is marked so that later runs (and parallel tests) only wait on the lock.
