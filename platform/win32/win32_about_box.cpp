@@ -7,6 +7,7 @@
 
 #include "platform/win32/win32_screen.h"
 #include "platform/win32/win32_text.h"
+#include "platform/win32/win32_window_state.h"
 
 namespace tavrik::win32 {
 namespace {
@@ -144,11 +145,7 @@ void Close(HWND box, AboutBoxState& state) {
 }
 
 LRESULT CALLBACK AboutBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* state = reinterpret_cast<AboutBoxState*>(GetWindowLongPtrW(box, GWLP_USERDATA));
+  auto* state = WindowState<AboutBoxState>(box, message, lparam);
   if (!state) return DefWindowProcW(box, message, wparam, lparam);
   switch (message) {
     case WM_CREATE:

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_clock_window.h"
 
 #include "platform/win32/win32_text.h"
+#include "platform/win32/win32_window_state.h"
 
 namespace tavrik::win32 {
 namespace {
@@ -91,11 +92,7 @@ void ClockWindow::SetTimerEnabled(bool enabled) {
 }
 
 LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<ClockWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = WindowState<ClockWindow>(hwnd, message, lparam);
   if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
   switch (message) {
     case WM_PAINT:
