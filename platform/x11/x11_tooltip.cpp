@@ -18,7 +18,14 @@ constexpr int kFontSize = 12;
 
 }  // namespace
 
-HoverTip::HoverTip() : window_(1, 1) {
+void HoverTip::TipWindow::draw() {
+  draw_box();
+  fl_color(FL_BLACK);
+  fl_font(labelfont(), labelsize());
+  fl_draw(label(), 0, 0, w(), h(), FL_ALIGN_CENTER, nullptr, 0);
+}
+
+HoverTip::HoverTip() {
   window_.end();
   window_.set_override();
   window_.set_tooltip_window();
@@ -26,7 +33,6 @@ HoverTip::HoverTip() : window_(1, 1) {
   window_.color(fl_rgb_color(255, 255, 225));
   window_.labelfont(FL_HELVETICA);
   window_.labelsize(kFontSize);
-  window_.align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
 }
 
 HoverTip::~HoverTip() { Fl::remove_timeout(ShowNow, this); }

@@ -1,6 +1,6 @@
 // The watch's hover tip: a small override-redirect window of our own rather than FLTK's
-// shared tooltip, so its text can change while it shows and other programs can read it
-// from the window's name.
+// shared tooltip, so its text can change while it shows; the window's name carries the same
+// text for other programs.
 #pragma once
 
 #include <FL/Fl_Menu_Window.H>
@@ -26,7 +26,15 @@ class HoverTip {
   void Show();
   void FitToText();
 
-  Fl_Menu_Window window_;
+  // An FLTK window takes its label as its title and never draws it, so the tip paints its
+  // text itself.
+  class TipWindow : public Fl_Menu_Window {
+   public:
+    TipWindow() : Fl_Menu_Window(1, 1) {}
+    void draw() override;
+  };
+
+  TipWindow window_;
   std::string text_;
   int anchor_x_ = 0, anchor_y_ = 0;
 };

@@ -4,7 +4,7 @@ TAVRIK_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfltk1.3-dev libx11-dev libxext-dev libxtst-dev libxft-dev
   xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
-  faketime libfaketime
+  faketime libfaketime tesseract-ocr tesseract-ocr-eng
   g++-mingw-w64-x86-64 mingw-w64-tools wine wine64
   fonts-noto-cjk fonts-liberation fontconfig
 )

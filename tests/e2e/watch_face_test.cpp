@@ -2,6 +2,11 @@
 // in its hover tip.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+#include "driver/screen_text.h"
 #include "tavrik_test.h"
 
 namespace e2e {
@@ -29,6 +34,41 @@ TEST_P(WatchFaceTest, HoverTipShowsTheFakedDateAndTimeAndKeepsTicking) {
   // The shown tip follows the ticks.
   EXPECT_TRUE(WaitUntil([&] { return x_.Viewable(*tip) && x_.Title(*tip) != first; }))
       << "tip stayed at " << first;
+}
+
+// The tip as the screen shows it: a small unmanaged window that pops up just by the pointer,
+// found by where it is rather than by what it is called.
+std::optional<Rect> TipNear(XSession& x, Window watch, int pointer_x, int pointer_y) {
+  for (Window w : x.AllWindows()) {
+    XWindowAttributes a;
+    if (w == watch || !XGetWindowAttributes(x.display(), w, &a) || !a.override_redirect ||
+        a.map_state != IsViewable || a.width < 40 || a.height < 8) {
+      continue;
+    }
+    const auto at = x.Geometry(w);
+    if (at && std::abs(at->x - pointer_x) < 80 && std::abs(at->y - pointer_y) < 80) return at;
+  }
+  return std::nullopt;
+}
+
+TEST_P(WatchFaceTest, HoverTipShowsTheFakedDateAndTimeLegiblyOnTheScreen) {
+  const Window watch = desktop_.StartTavrik();
+  const Rect at = WatchAt(watch);
+  PointerAway();
+  const int px = at.x + 12, py = at.y + 16;
+  x_.MovePointer(px, py);
+  std::optional<Rect> tip;
+  ASSERT_TRUE(WaitUntil([&] { return (tip = TipNear(x_, watch, px, py)).has_value(); }))
+      << "no tip window by the pointer";
+  // A tick may repaint the tip while it is captured: such a look is taken again.
+  std::string read;
+  EXPECT_TRUE(WaitUntil([&] {
+    read = ReadTextLine(x_.ScreenPixels(*tip), tip->width, tip->height, "0123456789/: ");
+    return IsTipText(read);
+  })) << "the tip's pixels read \""
+      << read << "\"";
+  // The faked clock starts at 10:10:15 and runs on.
+  EXPECT_EQ(read.substr(0, 15), kFakeDate) << read;
 }
 
 TEST_P(WatchFaceTest, ScreenShowsTheComposedWatchAtTheTipTime) {
