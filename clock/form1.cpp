@@ -54,9 +54,7 @@ PixelPoint Form1::ToPixels(float left, float top) {
           WholePixels(top / platform_.TwipsPerPixelY())};
 }
 
-void Form1::Move(float left, float top) {
-  platform_.MoveClockWindow(ToPixels(left, top));
-}
+void Form1::Move(float left, float top) { platform_.MoveClockWindow(ToPixels(left, top)); }
 
 void Form1::SetPicture(const PixelImage* picture) {
   picture_ = picture;
@@ -66,8 +64,11 @@ void Form1::SetPicture(const PixelImage* picture) {
 void Form1::Refresh() {
   // Hour at the bottom, then minute, with the second hand on top, as on a real watch.
   const std::array<const LineShape*, 3> hands{&Line2, &Line3, &Line1};
+  // Composed at the watch's own 25 x 33 pixels whatever the zoom, so every zoom shows the
+  // same pixel art.
   platform_.ShowPicture(
-      ComposeWatchPicture(picture_, hands, platform_.TwipsPerPixelX(), platform_.TwipsPerPixelY()));
+      ComposeWatchPicture(picture_, hands, platform_.TwipsPerPixelX(), platform_.TwipsPerPixelY()),
+      zoom_);
 }
 
 }  // namespace tavrik

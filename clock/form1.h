@@ -1,16 +1,18 @@
 // Form1, the watch window: its controls, the hand state and its event handlers.
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "clock/line_shape.h"
 #include "menu/frm_menu.h"
 #include "platform/platform.h"
+#include "skin/line_shape.h"
 #include "skin/rgn_table.h"
+#include "skin/skinned_window.h"
 
 namespace tavrik {
 
-class Form1 : public ClockEvents {
+class Form1 : public ClockEvents, public SkinnedWindow {
  public:
   static constexpr const char* kCaption = "Tavrik";
 
@@ -21,6 +23,7 @@ class Form1 : public ClockEvents {
   void OnTimer() override;  // the tick of Timer1
   void OnMouseDown(int button) override;
   void OnMouseMove() override;
+  void OnDisplayChange() override;
   void Act();  // the follow step
   // Hands the window to the system's move tracking for the left button; returns on release.
   void DragForm(int button);
@@ -30,17 +33,21 @@ class Form1 : public ClockEvents {
   float Top();
   float Width();
   float Height();
-  void SetWidth(float twips);
-  void SetHeight(float twips);
+  void SetWidth(float twips) override;
+  void SetHeight(float twips) override;
   void Move(float left, float top);
 
   // Background picture, painted unscaled beneath the hands; null before a theme is applied.
-  void SetPicture(const PixelImage* picture);
+  void SetPicture(const PixelImage* picture) override;
   const PixelImage* Picture() const { return picture_; }
   // Repaints the window from the face picture and the three hands.
   void Refresh();
 
-  Platform& platform() { return platform_; }
+  // Device pixels per pixel of the picture: a hand-edited ZOOM, else the monitor's density.
+  int Zoom() override { return zoom_; }
+  Hands HandLines() override { return {Line1, Line2, Line3}; }
+
+  Platform& platform() override { return platform_; }
   frmMenu& menu() { return menu_; }
 
   // The hands: Line1 second, Line2 hour, Line3 minute.
@@ -62,6 +69,8 @@ class Form1 : public ClockEvents {
   void CentreOrRestorePosition(double& x, double& y);
   void ClampToScreen(double& x, double& y);
   PixelPoint ToPixels(float left, float top);
+  // Works the zoom out afresh and, when it changed, resizes, reshapes and repaints the window.
+  void Rezoom();
 
   Platform& platform_;
   frmMenu& menu_;
@@ -69,6 +78,8 @@ class Form1 : public ClockEvents {
   const PixelImage* picture_ = nullptr;
   std::string tool_tip_text_;
   bool first_tick_ = true;
+  std::optional<int> zoom_setting_;
+  int zoom_ = 1;
 };
 
 }  // namespace tavrik

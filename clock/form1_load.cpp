@@ -4,11 +4,14 @@
 #include "clock/rounding.h"
 #include "settings/settings_file.h"
 #include "skin/themes.h"
+#include "skin/zoom.h"
 
 namespace tavrik {
 
 void Form1::Load() {
   SecondPhase = 0;
+  zoom_setting_ = ZoomSetting(ReadIni(platform_, "WATCH", "ZOOM"));
+  zoom_ = WatchZoom(zoom_setting_, platform_.ClockWindowDpi());
   InitRgnTable(rgn_table_);
   SetRgnSize(0, *this);
 

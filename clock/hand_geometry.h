@@ -1,7 +1,7 @@
 // Angles and end points of the three hands.
 #pragma once
 
-#include "clock/line_shape.h"
+#include "skin/line_shape.h"
 
 namespace tavrik {
 

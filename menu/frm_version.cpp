@@ -1,6 +1,10 @@
 #include "menu/frm_version.h"
 
+#include <algorithm>
+#include <map>
+
 #include "assets/program_icon.h"
+#include "skin/zoom.h"
 
 namespace tavrik {
 namespace {
@@ -9,14 +13,17 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;  // colour value of RGB(255, 255, 255
 constexpr int kShiftJis = 128;
 constexpr int kAnsi = 0;
 
-const IconImage& Image1Picture() {
-  static const IconImage icon = ProgramIcon();
-  return icon;
+// Made once per zoom and kept, since the layout only points at its picture.
+const IconImage& Image1Picture(int zoom) {
+  static std::map<int, const IconImage> icons;
+  auto found = icons.find(zoom);
+  if (found == icons.end()) found = icons.emplace(zoom, Zoomed(ProgramIcon(), zoom)).first;
+  return found->second;
 }
 
 }  // namespace
 
-AboutBoxLayout frm_Version() {
+AboutBoxLayout frm_Version(int icon_zoom) {
   AboutBoxLayout box;
   box.caption = "バージョン情報";
   box.client_width = 3945;
@@ -35,7 +42,7 @@ AboutBoxLayout frm_Version() {
   };
   box.image_left = 180;
   box.image_top = 210;
-  box.icon = &Image1Picture();
+  box.icon = &Image1Picture(std::clamp(icon_zoom, 1, kMaxZoom));
   return box;
 }
 

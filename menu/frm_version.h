@@ -5,7 +5,8 @@
 
 namespace tavrik {
 
-// A fresh description for every showing: the box keeps nothing between showings.
-AboutBoxLayout frm_Version();
+// A fresh description for every showing: the box keeps nothing between showings. The icon is
+// shown with each of its pixels as an icon_zoom x icon_zoom block.
+AboutBoxLayout frm_Version(int icon_zoom = 1);
 
 }  // namespace tavrik

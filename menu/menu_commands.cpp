@@ -6,6 +6,7 @@
 #include "menu/frm_version.h"
 #include "settings/settings_file.h"
 #include "skin/themes.h"
+#include "skin/zoom.h"
 
 namespace tavrik {
 
@@ -27,7 +28,13 @@ void mAct_Click(Form1& form) {
   WriteIni(form.platform(), "WATCH", "FIX", item.Checked ? "TRUE" : "FALSE");
 }
 
-void mver_Click(Form1& form) { form.platform().ShowAboutModal(frm_Version()); }
+void mver_Click(Form1& form) {
+  // The box is laid out in twips of the display, so it grows with the density as the
+  // platform's dialogs do; its icon grows by whole pixels, which keeps it sharp.
+  constexpr double kTwipsPerInch = 1440;
+  const double dpi = kTwipsPerInch / form.platform().TwipsPerPixelY();
+  form.platform().ShowAboutModal(frm_Version(ZoomForDensity(dpi)));
+}
 
 void mend_Click(Form1& form) {
   // Every setting was saved when it changed: nothing is written on the way out.

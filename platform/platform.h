@@ -117,6 +117,8 @@ class ClockEvents {
   virtual void OnTimer() = 0;                // Timer event of Timer1
   virtual void OnMouseDown(int button) = 0;  // MouseDown of BGBG: 1 left, 2 right, 4 middle
   virtual void OnMouseMove() = 0;            // MouseMove of BGBG
+  // The monitors changed: one came or went, or a resolution or density changed.
+  virtual void OnDisplayChange() = 0;
 };
 
 // What the settings file needs of the system; small enough for test programs to provide.
@@ -141,14 +143,17 @@ class Platform : public SettingsAccess {
   virtual PixelSize ScreenSizePixels() = 0;  // the primary display
   virtual double TwipsPerPixelX() = 0;       // 15 at 96 dots per inch
   virtual double TwipsPerPixelY() = 0;
+  // Dots per inch of the monitor that holds the clock window: the desktop's scale setting.
+  virtual double ClockWindowDpi() = 0;
 
   // The clock window: created hidden and frameless, titled "Tavrik", no taskbar button.
   virtual void CreateClockWindow(ClockEvents& events) = 0;
   virtual PixelRect ClockWindowRect() = 0;  // outer edges in screen pixels
   virtual void SetClockWindowSize(PixelSize size) = 0;
   virtual void MoveClockWindow(PixelPoint top_left) = 0;
-  virtual void ShowClockWindowTopMost() = 0;                // shows it, above normal windows
-  virtual void ShowPicture(const PixelImage& picture) = 0;  // painted unscaled at the top-left
+  virtual void ShowClockWindowTopMost() = 0;  // shows it, above normal windows
+  // Painted from the top-left, each pixel as a factor x factor block.
+  virtual void ShowPicture(const PixelImage& picture, int factor) = 0;
   virtual void SetToolTip(const std::string& text) = 0;
   virtual void SetWindowIcon(const IconImage& icon) = 0;
 

@@ -5,7 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "clock/form1.h"
+#include "skin/watch_picture.h"
+#include "skin/zoom.h"
 
 namespace tavrik {
 namespace {
@@ -100,15 +101,25 @@ void InitRgnTable(RgnTable& table) {
   }
 }
 
-void SetRgnSize(double index, Form1& window) {
+void SetRgnSize(double index, SkinnedWindow& window) {
   if (index == 0 || index == 1 || index == 2 || index == 3) {
-    window.SetHeight(495);
-    window.SetWidth(375);
+    Platform& platform = window.platform();
+    const int zoom = window.Zoom();
+    window.SetHeight(static_cast<float>(kWatchHeight * zoom * platform.TwipsPerPixelY()));
+    window.SetWidth(static_cast<float>(kWatchWidth * zoom * platform.TwipsPerPixelX()));
   }
 }
 
-void ApplyRgn(const RgnTable& table, int index, Form1& window) {
-  const RgnRecord& record = table.at(static_cast<std::size_t>(index));
+RgnRecord ZoomedRecord(const RgnRecord& record, int zoom) {
+  RgnRecord zoomed = record;
+  zoomed.rcBound = Zoomed(record.rcBound, zoom);
+  const std::size_t count = std::min<std::size_t>(record.nCount, zoomed.Buffer.size());
+  for (std::size_t i = 0; i < count; ++i) zoomed.Buffer[i] = Zoomed(record.Buffer[i], zoom);
+  return zoomed;
+}
+
+void ApplyRgn(const RgnTable& table, int index, SkinnedWindow& window) {
+  const RgnRecord record = ZoomedRecord(table.at(static_cast<std::size_t>(index)), window.Zoom());
   Platform& platform = window.platform();
   std::unique_ptr<NativeRegion> region = platform.ExtCreateRegion(RegionData(record));
   // EndProgram never returns, but the null region must not reach SetWindowRgn even if it did.

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "skin/skinned_window.h"
 
 namespace tavrik {
-
-class Form1;
 
 inline constexpr std::uint32_t kRdhRectangles = 1;  // iType: the buffer holds rectangles
 inline constexpr int kOutlineRectCount = 15;
@@ -41,11 +40,16 @@ std::span<const std::byte> RegionData(const RgnRecord& record);
 // Writes the same outline into records 0..3, each header first and then its 15 rectangles.
 void InitRgnTable(RgnTable& table);
 
-// For exactly 0, 1, 2 or 3 sets Height to 495 and then Width to 375 twips; else does nothing.
-void SetRgnSize(double index, Form1& window);
+// For exactly 0, 1, 2 or 3 sets Height and then Width to the watch's 33 x 25 pixels at the
+// window's zoom, in twips (495 and 375 at 96 dpi and zoom 1); else does nothing.
+void SetRgnSize(double index, SkinnedWindow& window);
 
-// Makes record index the window's shape. Either failure shows its message and ends the program.
-void ApplyRgn(const RgnTable& table, int index, Form1& window);
+// Makes record index, scaled by the window's zoom, the window's shape. Either failure shows
+// its message and ends the program.
+void ApplyRgn(const RgnTable& table, int index, SkinnedWindow& window);
+
+// The record with its bounds and rectangles scaled by zoom about the window's corner.
+RgnRecord ZoomedRecord(const RgnRecord& record, int zoom);
 
 // Reads the rectangles back from a region data block, as a back-end needs them to build its own
 // shape; nullopt when the block is not a well-formed RDH_RECTANGLES block.

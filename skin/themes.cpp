@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "assets/face_pictures.h"
-#include "clock/form1.h"
 
 namespace tavrik {
 
@@ -14,13 +13,14 @@ Theme ThemeFor(double theme_index) {
   return Theme{};
 }
 
-void SetRgnPicture(int index, Form1& window) { window.SetPicture(&FacePicture(index)); }
+void SetRgnPicture(int index, SkinnedWindow& window) { window.SetPicture(&FacePicture(index)); }
 
-void ApplyTheme(Form1& form, double theme_index) {
+void ApplyTheme(SkinnedWindow& form, double theme_index) {
   const Theme theme = ThemeFor(theme_index);
-  form.Line1.BorderColor = theme.second_hand;
-  form.Line2.BorderColor = theme.hour_hand;
-  form.Line3.BorderColor = theme.minute_hand;
+  const SkinnedWindow::Hands hands = form.HandLines();
+  hands.Line1.BorderColor = theme.second_hand;
+  hands.Line2.BorderColor = theme.hour_hand;
+  hands.Line3.BorderColor = theme.minute_hand;
   SetRgnPicture(theme.face_picture, form);
 }
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-namespace tavrik {
+#include "skin/skinned_window.h"
 
-class Form1;
+namespace tavrik {
 
 // A colour value as line colours hold it: red + 256 * green + 65536 * blue.
 constexpr std::uint32_t Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
@@ -34,9 +34,9 @@ static_assert(kThemes.size() == 4);
 Theme ThemeFor(double theme_index);
 
 // Puts face picture index (0..3) on the window as its background.
-void SetRgnPicture(int index, Form1& window);
+void SetRgnPicture(int index, SkinnedWindow& window);
 
 // Colours Line1, Line2 and Line3, in that order, and then sets the face picture.
-void ApplyTheme(Form1& form, double theme_index);
+void ApplyTheme(SkinnedWindow& form, double theme_index);
 
 }  // namespace tavrik

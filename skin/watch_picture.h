@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "clock/line_shape.h"
+#include "skin/line_shape.h"
 #include "platform/platform.h"
 
 namespace tavrik {

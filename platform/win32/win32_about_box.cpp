@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct AboutBoxState {
   HWND blocked = nullptr;
   HWND ok = nullptr;
   std::vector<HFONT> fonts;
+  HICON zoomed_icon = nullptr;  // made for this showing when the icon is not at 32 x 32
   bool open = true;
 };
 
@@ -76,6 +78,38 @@ HICON ProgramIcon(HINSTANCE instance, int size) {
                                        size, size, LR_SHARED));
 }
 
+// An icon of the picture's own size: its colours, and its mask's set bits transparent.
+HICON IconFromImage(const IconImage& image) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = image.width;
+  info.bmiHeader.biHeight = -image.height;  // top-down, like IconImage
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (colour == nullptr) return nullptr;
+  auto* pixels = static_cast<std::uint32_t*>(bits);
+  // Rows of the 1-bit mask are padded to whole 16-bit words.
+  const int mask_stride = (image.width + 15) / 16 * 2;
+  std::vector<BYTE> mask(static_cast<std::size_t>(mask_stride) * image.height, 0);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
+      const bool clear = i < image.transparent.size() && image.transparent[i];
+      pixels[i] = clear ? 0 : image.pixels[i];
+      if (clear) mask[static_cast<std::size_t>(y) * mask_stride + x / 8] |= 0x80 >> (x % 8);
+    }
+  }
+  HBITMAP mask_bitmap = CreateBitmap(image.width, image.height, 1, 1, mask.data());
+  ICONINFO icon{TRUE, 0, 0, mask_bitmap, colour};
+  HICON handle = CreateIconIndirect(&icon);
+  DeleteObject(mask_bitmap);
+  DeleteObject(colour);
+  return handle;
+}
+
 void CreateControls(HWND box, AboutBoxState& state) {
   const AboutBoxLayout& layout = *state.layout;
   const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(box, GWLP_HINSTANCE));
@@ -98,11 +132,22 @@ void CreateControls(HWND box, AboutBoxState& state) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
 
-  // SS_ICON sizes the control to the icon, which keeps its natural 32 x 32 pixels.
+  // SS_ICON sizes the control to the icon, which keeps its natural 32 x 32 pixels. On a
+  // denser screen the layout brings the icon already enlarged by whole pixels, where the
+  // system would stretch the 32 x 32 image smoothly.
   const int x = ToPixelsX(layout.image_left, state.dpi);
   const int y = ToPixelsY(layout.image_top, state.dpi);
-  HWND image = AddChild(box, L"STATIC", L"", SS_ICON, RECT{x, y, x + 32, y + 32}, -1);
-  SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIcon(instance, 32)), 0);
+  HICON picture = ProgramIcon(instance, 32);
+  int size = 32;
+  if (layout.icon != nullptr && layout.icon->width != 32) {
+    state.zoomed_icon = IconFromImage(*layout.icon);
+    if (state.zoomed_icon != nullptr) {
+      picture = state.zoomed_icon;
+      size = layout.icon->width;
+    }
+  }
+  HWND image = AddChild(box, L"STATIC", L"", SS_ICON, RECT{x, y, x + size, y + size}, -1);
+  SendMessageW(image, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
   SendMessageW(box, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(instance, 32)));
   SendMessageW(box, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(ProgramIcon(instance, GetSystemMetrics(SM_CXSMICON))));
@@ -240,6 +285,7 @@ void ShowAboutBox(HINSTANCE instance, HWND blocked, const AboutBoxLayout& layout
   if (state.open) Close(box, state);
   DestroyWindow(hidden_owner);
   for (HFONT font : state.fonts) DeleteObject(font);
+  if (state.zoomed_icon != nullptr) DestroyIcon(state.zoomed_icon);
 }
 
 }  // namespace tavrik::win32

@@ -64,7 +64,8 @@ void ClockWindow::CreateToolTip(HINSTANCE instance) {
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-void ClockWindow::ShowPicture(const PixelImage& picture) {
+void ClockWindow::ShowPicture(const PixelImage& picture, int factor) {
+  picture_factor_ = factor < 1 ? 1 : factor;
   picture_width_ = picture.width;
   picture_height_ = picture.height;
   // 0x00RRGGBB is exactly the memory layout of a 32-bit DIB pixel (blue byte first).
@@ -115,6 +116,11 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
     case WM_MOUSEMOVE:
       self->OnMouseMove();
       return 0;
+    case WM_DPICHANGED:
+      // Dragged onto a monitor of another density, or the density itself changed: the core
+      // sizes the watch for its new zoom itself rather than take the suggested rectangle.
+      self->OnDisplayChange();
+      return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       self->hwnd_ = nullptr;
@@ -137,8 +143,11 @@ void ClockWindow::OnPaint() {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc, 0, 0, picture_width_, picture_height_, 0, 0, picture_width_, picture_height_,
-                  picture_pixels_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    // Enlarging by a whole factor in this mode repeats each pixel: blocks, no smoothing.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 0, 0, picture_width_ * picture_factor_, picture_height_ * picture_factor_, 0,
+                  0, picture_width_, picture_height_, picture_pixels_.data(), &info, DIB_RGB_COLORS,
+                  SRCCOPY);
   }
   EndPaint(hwnd_, &paint);
 }
@@ -148,5 +157,7 @@ void ClockWindow::OnTimer() { events_.OnTimer(); }
 void ClockWindow::OnMouseDown(int button) { events_.OnMouseDown(button); }
 
 void ClockWindow::OnMouseMove() { events_.OnMouseMove(); }
+
+void ClockWindow::OnDisplayChange() { events_.OnDisplayChange(); }
 
 }  // namespace tavrik::win32

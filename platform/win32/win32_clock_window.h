@@ -23,7 +23,8 @@ class ClockWindow {
 
   HWND hwnd() const { return hwnd_; }
 
-  void ShowPicture(const PixelImage& picture);
+  // Each pixel of the picture as a factor x factor block.
+  void ShowPicture(const PixelImage& picture, int factor);
   void SetToolTip(const std::string& text);
   void SetTimerEnabled(bool enabled);
 
@@ -34,6 +35,7 @@ class ClockWindow {
   void OnTimer();
   void OnMouseDown(int button);
   void OnMouseMove();
+  void OnDisplayChange();
 
   ClockEvents& events_;
   HWND hwnd_ = nullptr;
@@ -41,6 +43,7 @@ class ClockWindow {
   std::wstring tooltip_text_;
   int picture_width_ = 0;
   int picture_height_ = 0;
+  int picture_factor_ = 1;
   std::vector<std::uint32_t> picture_pixels_;
 };
 

@@ -83,6 +83,8 @@ double Win32Platform::TwipsPerPixelX() { return win32::TwipsPerPixel(win32::GetS
 
 double Win32Platform::TwipsPerPixelY() { return win32::TwipsPerPixel(win32::GetScreenDpi().y); }
 
+double Win32Platform::ClockWindowDpi() { return win32::WindowDpi(ClockHwnd()); }
+
 void Win32Platform::CreateClockWindow(ClockEvents& events) {
   const double x = TwipsPerPixelX(), y = TwipsPerPixelY();
   const PixelRect design{static_cast<std::int32_t>(kDesignLeft / x),
@@ -113,7 +115,9 @@ void Win32Platform::ShowClockWindowTopMost() {
   SetWindowPos(ClockHwnd(), HWND_TOPMOST, 0, 0, 0, 0, kShowTopMostFlags);
 }
 
-void Win32Platform::ShowPicture(const PixelImage& picture) { clock_->ShowPicture(picture); }
+void Win32Platform::ShowPicture(const PixelImage& picture, int factor) {
+  clock_->ShowPicture(picture, factor);
+}
 
 void Win32Platform::SetToolTip(const std::string& text) { clock_->SetToolTip(text); }
 

@@ -25,13 +25,14 @@ class Win32Platform : public Platform {
   PixelSize ScreenSizePixels() override;
   double TwipsPerPixelX() override;
   double TwipsPerPixelY() override;
+  double ClockWindowDpi() override;
 
   void CreateClockWindow(ClockEvents& events) override;
   PixelRect ClockWindowRect() override;
   void SetClockWindowSize(PixelSize size) override;
   void MoveClockWindow(PixelPoint top_left) override;
   void ShowClockWindowTopMost() override;
-  void ShowPicture(const PixelImage& picture) override;
+  void ShowPicture(const PixelImage& picture, int factor) override;
   void SetToolTip(const std::string& text) override;
   void SetWindowIcon(const IconImage& icon) override;
 

@@ -12,4 +12,15 @@ ScreenDpi GetScreenDpi() {
   return dpi;
 }
 
+int WindowDpi(HWND window) {
+  // Looked up at run time: Windows before 10 (1607) has no GetDpiForWindow.
+  using GetDpiForWindowProc = UINT(WINAPI*)(HWND);
+  static const auto get_dpi_for_window = reinterpret_cast<GetDpiForWindowProc>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (get_dpi_for_window != nullptr && window != nullptr) {
+    if (const UINT dpi = get_dpi_for_window(window)) return static_cast<int>(dpi);
+  }
+  return GetScreenDpi().y;
+}
+
 }  // namespace tavrik::win32

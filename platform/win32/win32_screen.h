@@ -1,6 +1,8 @@
 // Dots per inch of the screen, the base of every twips-to-pixels conversion.
 #pragma once
 
+#include "platform/win32/win32_api.h"
+
 namespace tavrik::win32 {
 
 struct ScreenDpi {
@@ -9,6 +11,10 @@ struct ScreenDpi {
 };
 
 ScreenDpi GetScreenDpi();
+
+// Dots per inch of the monitor that holds the window (per-monitor awareness); the system's
+// where Windows predates per-monitor DPI.
+int WindowDpi(HWND window);
 
 // 1440 twips make an inch.
 inline double TwipsPerPixel(int dpi) { return 1440.0 / dpi; }

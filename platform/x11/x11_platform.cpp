@@ -45,6 +45,7 @@ void X11Platform::WritePrivateProfileString(const std::string& section, const st
 PixelSize X11Platform::ScreenSizePixels() { return x11::PrimaryScreenSize(); }
 double X11Platform::TwipsPerPixelX() { return x11::TwipsPerPixelX(fl_display); }
 double X11Platform::TwipsPerPixelY() { return x11::TwipsPerPixelY(fl_display); }
+double X11Platform::ClockWindowDpi() { return x11::Dpi(fl_display); }
 
 // The clock window.
 
@@ -90,8 +91,8 @@ void X11Platform::ShowClockWindowTopMost() {
   x11::ShowPrepared(*window_, [this](Window xid) { PrepareClockWindow(xid); });
 }
 
-void X11Platform::ShowPicture(const PixelImage& picture) {
-  if (window_) window_->SetPicture(picture);
+void X11Platform::ShowPicture(const PixelImage& picture, int factor) {
+  if (window_) window_->SetPicture(picture, factor);
 }
 
 void X11Platform::SetToolTip(const std::string& text) { tip_.SetText(text); }

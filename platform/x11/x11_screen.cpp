@@ -1,9 +1,11 @@
 #include "platform/x11/x11_screen.h"
 
 #include <FL/Fl.H>
+#include <X11/Xresource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tavrik::x11 {
 namespace {
@@ -19,7 +21,37 @@ double WholeDpi(int pixels, int millimetres) {
   return std::max(1.0, std::round(pixels * kMillimetresPerInch / millimetres));
 }
 
+// The resource database as the server held it when the display was opened.
+std::optional<double> ReadXftDpi(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (resources == nullptr) return std::nullopt;
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  if (database == nullptr) return std::nullopt;
+  char* type = nullptr;
+  XrmValue value{};
+  std::optional<double> dpi;
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+    char* end = nullptr;
+    const double parsed = std::strtod(value.addr, &end);
+    if (end != value.addr && std::isfinite(parsed) && parsed >= 1) dpi = parsed;
+  }
+  XrmDestroyDatabase(database);
+  return dpi;
+}
+
 }  // namespace
+
+std::optional<double> XftDpi(Display* display) {
+  static const std::optional<double> dpi = ReadXftDpi(display);  // one display per process
+  return dpi;
+}
+
+double Dpi(Display* display) {
+  if (const auto xft = XftDpi(display)) return *xft;
+  const int screen = DefaultScreen(display);
+  return WholeDpi(DisplayHeight(display, screen), DisplayHeightMM(display, screen));
+}
 
 PixelSize PrimaryScreenSize() {
   int x = 0, y = 0, w = 0, h = 0;
@@ -28,11 +60,13 @@ PixelSize PrimaryScreenSize() {
 }
 
 double TwipsPerPixelX(Display* display) {
+  if (const auto xft = XftDpi(display)) return kTwipsPerInch / *xft;
   const int screen = DefaultScreen(display);
   return kTwipsPerInch / WholeDpi(DisplayWidth(display, screen), DisplayWidthMM(display, screen));
 }
 
 double TwipsPerPixelY(Display* display) {
+  if (const auto xft = XftDpi(display)) return kTwipsPerInch / *xft;
   const int screen = DefaultScreen(display);
   return kTwipsPerInch / WholeDpi(DisplayHeight(display, screen), DisplayHeightMM(display, screen));
 }

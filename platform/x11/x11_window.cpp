@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+
 namespace tavrik::x11 {
 namespace {
 
@@ -37,15 +39,26 @@ ClockWindow::ClockWindow(ClockEvents& events, HoverTip& tip)
   xclass("Tavrik");  // WM_CLASS, by which window managers and their rules know the watch
 }
 
-void ClockWindow::SetPicture(const PixelImage& picture) {
-  picture_width_ = picture.width;
-  picture_height_ = picture.height;
+void ClockWindow::SetPicture(const PixelImage& picture, int factor) {
+  factor = std::max(factor, 1);
+  picture_width_ = picture.width * factor;
+  picture_height_ = picture.height * factor;
   rgb_.clear();
-  rgb_.reserve(picture.pixels.size() * 3);
-  for (std::uint32_t p : picture.pixels) {
-    rgb_.push_back(static_cast<unsigned char>(p >> 16));
-    rgb_.push_back(static_cast<unsigned char>(p >> 8));
-    rgb_.push_back(static_cast<unsigned char>(p));
+  rgb_.reserve(picture.pixels.size() * 3 * factor * factor);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::size_t row_start = rgb_.size();
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t p = picture.At(x, y);
+      for (int copy = 0; copy < factor; ++copy) {
+        rgb_.insert(rgb_.end(),
+                    {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                     static_cast<unsigned char>(p)});
+      }
+    }
+    const std::size_t row_end = rgb_.size();
+    for (int copy = 1; copy < factor; ++copy) {
+      for (std::size_t i = row_start; i < row_end; ++i) rgb_.push_back(rgb_[i]);
+    }
   }
   redraw();
 }

@@ -14,7 +14,8 @@ class ClockWindow : public Fl_Double_Window {
  public:
   ClockWindow(ClockEvents& events, HoverTip& tip);
 
-  void SetPicture(const PixelImage& picture);
+  // Each pixel of the picture as a factor x factor block.
+  void SetPicture(const PixelImage& picture, int factor);
   // Every position the core sets is meant, even the first, so the window manager must keep it.
   void KeepPosition() { force_position(1); }
 

@@ -30,6 +30,7 @@ class FakePlatform : public Platform {
   // What the fake pretends the system is.
   PixelSize screen{1920, 1080};
   double twips_per_pixel = 15;
+  double dpi = 96;  // of the monitor that holds the watch
   LocalTime now{2004, 5, 6, 10, 10, 15};
   std::string ini_text;  // the settings file; meaningful only while ini_exists
   bool ini_exists = false;
@@ -52,6 +53,7 @@ class FakePlatform : public Platform {
   bool shown_topmost = false;
   int pictures_shown = 0;
   PixelImage picture;
+  int picture_factor = 0;
   std::string tooltip;
   std::vector<bool> timer_changes;
   bool timer_enabled = true;
@@ -70,6 +72,7 @@ class FakePlatform : public Platform {
   PixelSize ScreenSizePixels() override { return screen; }
   double TwipsPerPixelX() override { return twips_per_pixel; }
   double TwipsPerPixelY() override { return twips_per_pixel; }
+  double ClockWindowDpi() override { return dpi; }
 
   void CreateClockWindow(ClockEvents&) override { created = true; }
   PixelRect ClockWindowRect() override { return window; }
@@ -87,8 +90,9 @@ class FakePlatform : public Platform {
     window = {p.x, p.y, p.x + w, p.y + h};
   }
   void ShowClockWindowTopMost() override { shown_topmost = true; }
-  void ShowPicture(const PixelImage& image) override {
+  void ShowPicture(const PixelImage& image, int factor) override {
     picture = image;
+    picture_factor = factor;
     ++pictures_shown;
   }
   void SetToolTip(const std::string& text) override { tooltip = text; }

@@ -45,7 +45,8 @@ TEST(Load, WithoutSettingsFileCentresThemeZero) {
   EXPECT_EQ(s.form.Height(), 495.0f);
   EXPECT_TRUE(s.platform.shown_topmost);
   EXPECT_EQ(s.platform.applied_region.size(), 272u);
-  EXPECT_EQ(s.platform.reads, (std::vector<std::string>{"WATCH/COLOR", "WATCH/FIX", "LOCATION/X"}));
+  EXPECT_EQ(s.platform.reads,
+            (std::vector<std::string>{"WATCH/ZOOM", "WATCH/COLOR", "WATCH/FIX", "LOCATION/X"}));
   EXPECT_TRUE(s.platform.writes.empty());
   EXPECT_EQ(s.platform.paths.front(), "C:\\Tools\\Tavrik.ini");
 }
@@ -53,8 +54,8 @@ TEST(Load, WithoutSettingsFileCentresThemeZero) {
 TEST(Load, ReadsFiveTimesWhenXIsPresentAndNeverWrites) {
   const std::string ini = "[LOCATION]\r\nX=735\r\nY=600\r\n";
   Started s(&ini);
-  EXPECT_EQ(s.platform.reads, (std::vector<std::string>{"WATCH/COLOR", "WATCH/FIX", "LOCATION/X",
-                                                        "LOCATION/X", "LOCATION/Y"}));
+  EXPECT_EQ(s.platform.reads, (std::vector<std::string>{"WATCH/ZOOM", "WATCH/COLOR", "WATCH/FIX",
+                                                        "LOCATION/X", "LOCATION/X", "LOCATION/Y"}));
   EXPECT_TRUE(s.platform.writes.empty());
   EXPECT_EQ(s.platform.moves.back(), (PixelPoint{49, 40}));
 }

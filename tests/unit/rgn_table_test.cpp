@@ -242,13 +242,6 @@ TEST_F(SetRgnSizeTest, OtherIndicesLeaveTheSizeAlone) {
   EXPECT_TRUE(SameRect(platform.window, {100, 200, 110, 205}));
 }
 
-TEST_F(SetRgnSizeTest, FewerTwipsPerPixelGiveALargerWindow) {
-  platform.twips_per_pixel = 12;  // 120 dots per inch
-  SetRgnSize(0, form);
-  EXPECT_EQ(platform.window.right - platform.window.left, 31);  // 375 / 12 = 31.25
-  EXPECT_EQ(platform.window.bottom - platform.window.top, 41);  // 495 / 12 = 41.25
-}
-
 class ApplyRgnTest : public WindowTest {
  protected:
   void SetUp() override {
