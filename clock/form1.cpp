@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "clock/rounding.h"
 #include "skin/watch_picture.h"
@@ -66,9 +67,14 @@ void Form1::Refresh() {
   const std::array<const LineShape*, 3> hands{&Line2, &Line3, &Line1};
   // Composed at the watch's own 25 x 33 pixels whatever the zoom, so every zoom shows the
   // same pixel art.
-  platform_.ShowPicture(
-      ComposeWatchPicture(picture_, hands, platform_.TwipsPerPixelX(), platform_.TwipsPerPixelY()),
-      zoom_);
+  ComposeWatchPicture(composed_, picture_, hands, platform_.TwipsPerPixelX(),
+                      platform_.TwipsPerPixelY());
+  // A hand can move by less than a pixel (the hour hand does every minute): then the
+  // window already shows this picture and the display is not troubled at all.
+  if (composed_ == shown_ && zoom_ == shown_zoom_) return;
+  std::swap(composed_, shown_);
+  shown_zoom_ = zoom_;
+  platform_.ShowPicture(shown_, zoom_);
 }
 
 }  // namespace tavrik

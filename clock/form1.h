@@ -80,6 +80,10 @@ class Form1 : public ClockEvents, public SkinnedWindow {
   bool first_tick_ = true;
   std::optional<int> zoom_setting_;
   int zoom_ = 1;
+  // The picture on the window and the one being composed, swapped so neither is reallocated.
+  PixelImage shown_;
+  PixelImage composed_;
+  int shown_zoom_ = 0;
 };
 
 }  // namespace tavrik

@@ -5,6 +5,7 @@
 #include "clock/form1.h"
 #include "clock/hand_geometry.h"
 #include "clock/rounding.h"
+#include "clock/tick_schedule.h"
 #include "clock/tooltip_text.h"
 
 namespace tavrik {
@@ -13,14 +14,15 @@ void Form1::OnTimer() {
   // One reading serves the whole tick, so the hour hand never pairs the hour before a full
   // hour with the minutes after it.
   const LocalTime now = platform_.Now();
-  tool_tip_text_ = TooltipText(now);
+  WriteTooltipText(now, tool_tip_text_);  // into the same buffer every time: no allocation
   platform_.SetToolTip(tool_tip_text_);
-  platform_.SetTimerEnabled(false);
+  platform_.StopTimer();
   const bool moved = DrawHands(now);
   if (moved) Refresh();
   // The hand state is complete before messages run, so a tick nested in a menu loop, the
-  // About box or a drag finds it in order.
-  platform_.SetTimerEnabled(true);
+  // About box or a drag finds it in order. The next tick is timed from the clock, not from
+  // this one, so it lands just after the next second (or half second in follow mode).
+  platform_.StartTimer(NextTickDelay(now.millisecond, menu_.mAct.Checked));
   platform_.ProcessMessages();
   if (menu_.mAct.Checked) Act();
 }

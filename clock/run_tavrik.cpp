@@ -2,6 +2,7 @@
 
 #include "assets/program_icon.h"
 #include "clock/form1.h"
+#include "clock/tick_schedule.h"
 #include "menu/frm_menu.h"
 
 namespace tavrik {
@@ -10,6 +11,7 @@ int RunTavrik(Platform& platform) {
   frmMenu menu;  // its items exist before the startup sequence touches them
   Form1 form(platform, menu);
   platform.CreateClockWindow(form);
+  platform.StartTimer(kFirstTickDelay);  // Timer1 runs from the window's creation
   platform.SetWindowIcon(ProgramIcon());
   form.Load();
   return platform.Run();

@@ -38,7 +38,7 @@ void mver_Click(Form1& form) {
 
 void mend_Click(Form1& form) {
   // Every setting was saved when it changed: nothing is written on the way out.
-  form.platform().SetTimerEnabled(false);
+  form.platform().StopTimer();
   form.platform().EndProgram();
 }
 

@@ -3,6 +3,7 @@
 // implements ClockEvents and never sees a native header.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,12 +15,13 @@
 namespace tavrik {
 
 struct LocalTime {
-  int year = 0;    // four digits
-  int month = 0;   // 1..12
-  int day = 0;     // 1..31
-  int hour = 0;    // 0..23
-  int minute = 0;  // 0..59
-  int second = 0;  // 0..59
+  int year = 0;         // four digits
+  int month = 0;        // 1..12
+  int day = 0;          // 1..31
+  int hour = 0;         // 0..23
+  int minute = 0;       // 0..59
+  int second = 0;       // 0..59
+  int millisecond = 0;  // 0..999, for phasing the tick to the clock
 };
 
 // Outer edges in screen pixels; right and bottom are exclusive.
@@ -162,8 +164,10 @@ class Platform : public SettingsAccess {
   // Makes the region the clock window's shape and input area; false on failure.
   virtual bool SetWindowRgn(std::unique_ptr<NativeRegion> region) = 0;
 
-  // Timer1: 500 ms; enabling restarts a full interval.
-  virtual void SetTimerEnabled(bool enabled) = 0;
+  // Timer1 as a one-shot timer: StartTimer arms one tick `delay` from now, replacing a
+  // waiting one; StopTimer drops it. The core re-arms it on every tick, from the clock.
+  virtual void StartTimer(std::chrono::milliseconds delay) = 0;
+  virtual void StopTimer() = 0;
   virtual void ProcessMessages() = 0;  // handle everything waiting, then return
 
   // Follow mode's view of the desktop.

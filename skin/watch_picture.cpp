@@ -82,8 +82,17 @@ void PaintFace(PixelImage& image, const PixelImage& face) {
 PixelImage ComposeWatchPicture(const PixelImage* face,
                                std::span<const LineShape* const> hands_bottom_to_top, double tpp_x,
                                double tpp_y) {
-  PixelImage image{kWatchWidth, kWatchHeight,
-                   std::vector<std::uint32_t>(kWatchWidth * kWatchHeight, kNoFaceColour)};
+  PixelImage image;
+  ComposeWatchPicture(image, face, hands_bottom_to_top, tpp_x, tpp_y);
+  return image;
+}
+
+void ComposeWatchPicture(PixelImage& image, const PixelImage* face,
+                         std::span<const LineShape* const> hands_bottom_to_top, double tpp_x,
+                         double tpp_y) {
+  image.width = kWatchWidth;
+  image.height = kWatchHeight;
+  image.pixels.assign(std::size_t{kWatchWidth} * kWatchHeight, kNoFaceColour);
   if (face != nullptr) PaintFace(image, *face);
   for (const LineShape* hand : hands_bottom_to_top) {
     if (hand == nullptr) continue;
@@ -91,7 +100,6 @@ PixelImage ComposeWatchPicture(const PixelImage* face,
       DrawSegment(image, *segment, PixelFromColourValue(hand->BorderColor));
     }
   }
-  return image;
 }
 
 }  // namespace tavrik

@@ -26,5 +26,9 @@ constexpr std::uint32_t PixelFromColourValue(std::uint32_t value) {
 PixelImage ComposeWatchPicture(const PixelImage* face,
                                std::span<const LineShape* const> hands_bottom_to_top, double tpp_x,
                                double tpp_y);
+// The same picture painted into `image`, reusing its pixel buffer.
+void ComposeWatchPicture(PixelImage& image, const PixelImage* face,
+                         std::span<const LineShape* const> hands_bottom_to_top, double tpp_x,
+                         double tpp_y);
 
 }  // namespace tavrik

@@ -41,7 +41,6 @@ ClockWindow::ClockWindow(HINSTANCE instance, ClockEvents& events, PixelRect init
                           initial.right - initial.left, initial.bottom - initial.top, nullptr,
                           nullptr, instance, this);
   CreateToolTip(instance);
-  SetTimerEnabled(true);
 }
 
 ClockWindow::~ClockWindow() {
@@ -60,7 +59,9 @@ void ClockWindow::CreateToolTip(HINSTANCE instance) {
   // BGBG reaches far beyond the window on every side, so the tool does too: whatever size
   // the window is given later, all of it shows the tip.
   info.rect = RECT{-32768, -32768, 32767, 32767};
-  info.lpszText = const_cast<wchar_t*>(L"");
+  // The tip asks for its text when it shows (TTN_GETDISPINFO), so the ticks while nobody
+  // hovers only write our own buffer.
+  info.lpszText = LPSTR_TEXTCALLBACKW;
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
@@ -74,22 +75,35 @@ void ClockWindow::ShowPicture(const PixelImage& picture, int factor) {
 }
 
 void ClockWindow::SetToolTip(const std::string& text) {
-  tooltip_text_ = Widen(text);
+  Widen(text, tooltip_text_);
+  if (!IsWindowVisible(tooltip_)) return;  // it fetches the text when it next shows
   TTTOOLINFOW info = ToolInfo(hwnd_);
   info.lpszText = tooltip_text_.data();
   SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
   // Mirrored as the tip window's own title, which Wine passes on to its X window's name,
-  // so the text can be read from outside without hovering.
+  // so other tools can read what the tip shows.
   SetWindowTextW(tooltip_, tooltip_text_.c_str());
 }
 
-void ClockWindow::SetTimerEnabled(bool enabled) {
-  // SetTimer on a running timer replaces it, so enabling always starts a full interval.
-  if (enabled) {
-    SetTimer(hwnd_, kTimerId, kTimerIntervalMs, nullptr);
-  } else {
-    KillTimer(hwnd_, kTimerId);
+void ClockWindow::StartTimer(std::chrono::milliseconds delay) {
+  // SetTimer on a waiting timer replaces it.
+  SetTimer(hwnd_, kTimerId, static_cast<UINT>(delay.count()), nullptr);
+  timer_armed_ = true;
+}
+
+void ClockWindow::StopTimer() {
+  if (timer_armed_) KillTimer(hwnd_, kTimerId);
+  timer_armed_ = false;
+}
+
+LRESULT ClockWindow::OnNotify(const NMHDR& header, LPARAM lparam) {
+  if (header.hwndFrom != tooltip_) return 0;
+  if (header.code == TTN_GETDISPINFOW) {
+    reinterpret_cast<NMTTDISPINFOW*>(lparam)->lpszText = tooltip_text_.data();
+  } else if (header.code == TTN_SHOW) {
+    SetWindowTextW(tooltip_, tooltip_text_.c_str());
   }
+  return 0;
 }
 
 LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -102,8 +116,12 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
     case WM_ERASEBKGND:
       return 1;  // the picture covers the whole shaped area; erasing first would flicker
     case WM_TIMER:
-      if (wparam == kTimerId) self->OnTimer();
+      if (wparam != kTimerId) return 0;
+      self->StopTimer();  // Windows timers repeat; Timer1 fires once per start
+      self->OnTimer();
       return 0;
+    case WM_NOTIFY:
+      return self->OnNotify(*reinterpret_cast<const NMHDR*>(lparam), lparam);
     case WM_LBUTTONDOWN:
       self->OnMouseDown(1);
       return 0;

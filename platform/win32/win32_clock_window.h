@@ -4,6 +4,7 @@
 
 #include "platform/win32/win32_api.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,7 @@ namespace tavrik::win32 {
 
 class ClockWindow {
  public:
-  static constexpr UINT kTimerIntervalMs = 500;
-
-  // Created hidden; the timer runs from this moment on, as Timer1 is enabled by design.
+  // Created hidden.
   ClockWindow(HINSTANCE instance, ClockEvents& events, PixelRect initial);
   ~ClockWindow();
   ClockWindow(const ClockWindow&) = delete;
@@ -26,13 +25,16 @@ class ClockWindow {
   // Each pixel of the picture as a factor x factor block.
   void ShowPicture(const PixelImage& picture, int factor);
   void SetToolTip(const std::string& text);
-  void SetTimerEnabled(bool enabled);
+  // One tick `delay` from now, replacing a waiting one.
+  void StartTimer(std::chrono::milliseconds delay);
+  void StopTimer();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void CreateToolTip(HINSTANCE instance);
   void OnPaint();
   void OnTimer();
+  LRESULT OnNotify(const NMHDR& header, LPARAM lparam);
   void OnMouseDown(int button);
   void OnMouseMove();
   void OnDisplayChange();
@@ -41,6 +43,7 @@ class ClockWindow {
   HWND hwnd_ = nullptr;
   HWND tooltip_ = nullptr;
   std::wstring tooltip_text_;
+  bool timer_armed_ = false;
   int picture_width_ = 0;
   int picture_height_ = 0;
   int picture_factor_ = 1;

@@ -156,7 +156,8 @@ bool Win32Platform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
   return true;
 }
 
-void Win32Platform::SetTimerEnabled(bool enabled) { clock_->SetTimerEnabled(enabled); }
+void Win32Platform::StartTimer(std::chrono::milliseconds delay) { clock_->StartTimer(delay); }
+void Win32Platform::StopTimer() { clock_->StopTimer(); }
 
 void Win32Platform::ProcessMessages() {
   MSG message;
@@ -212,7 +213,8 @@ void Win32Platform::MessageBox(const std::string& text, const std::string& capti
 LocalTime Win32Platform::Now() {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+  return LocalTime{now.wYear,   now.wMonth,  now.wDay,         now.wHour,
+                   now.wMinute, now.wSecond, now.wMilliseconds};
 }
 
 int Win32Platform::Run() {

@@ -39,7 +39,8 @@ class Win32Platform : public Platform {
   std::unique_ptr<NativeRegion> ExtCreateRegion(std::span<const std::byte> rgndata) override;
   bool SetWindowRgn(std::unique_ptr<NativeRegion> region) override;
 
-  void SetTimerEnabled(bool enabled) override;
+  void StartTimer(std::chrono::milliseconds delay) override;
+  void StopTimer() override;
   void ProcessMessages() override;
 
   WindowRef ForegroundWindow() override;

@@ -5,12 +5,20 @@
 namespace tavrik::win32 {
 
 std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
+  std::wstring wide;
+  Widen(utf8, wide);
+  return wide;
+}
+
+void Widen(const std::string& utf8, std::wstring& wide) {
+  if (utf8.empty()) {
+    wide.clear();
+    return;
+  }
   const int size = static_cast<int>(utf8.size());
   const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  wide.resize(static_cast<std::size_t>(length));
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
 }
 
 }  // namespace tavrik::win32

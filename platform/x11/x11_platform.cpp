@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <poll.h>
+
 #include "platform/x11/x11_about_box.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_drag.h"
@@ -52,7 +54,6 @@ double X11Platform::ClockWindowDpi() { return x11::Dpi(fl_display); }
 void X11Platform::CreateClockWindow(ClockEvents& events) {
   window_ = std::make_unique<x11::ClockWindow>(events, tip_);
   timer_.Attach(events);
-  timer_.SetEnabled(true);
 }
 
 bool X11Platform::ClockWindowExists() const { return window_ && window_->shown(); }
@@ -120,8 +121,16 @@ bool X11Platform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
 
 // Timer and messages.
 
-void X11Platform::SetTimerEnabled(bool enabled) { timer_.SetEnabled(enabled); }
-void X11Platform::ProcessMessages() { Fl::check(); }
+void X11Platform::StartTimer(std::chrono::milliseconds delay) { timer_.Start(delay); }
+void X11Platform::StopTimer() { timer_.Stop(); }
+
+void X11Platform::ProcessMessages() {
+  // A tick runs from FLTK's event loop, which looked at the connection just before and
+  // handles events and painting right after: only what arrived in between needs a round
+  // here, and a poll finds that without the reads and flushes of a full round.
+  pollfd connection{ConnectionNumber(fl_display), POLLIN, 0};
+  if (XQLength(fl_display) > 0 || poll(&connection, 1, 0) > 0) Fl::check();
+}
 
 // The desktop.
 
@@ -170,11 +179,17 @@ void X11Platform::MessageBox(const std::string& text, const std::string& caption
 // Time and life.
 
 LocalTime X11Platform::Now() {
-  const std::time_t now = std::time(nullptr);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     local.tm_sec};
+  localtime_r(&now.tv_sec, &local);
+  return {local.tm_year + 1900,
+          local.tm_mon + 1,
+          local.tm_mday,
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec,
+          static_cast<int>(now.tv_nsec / 1'000'000)};
 }
 
 int X11Platform::Run() {

@@ -31,7 +31,7 @@ void IgnoreClose(Fl_Widget*, void*) {}
 }  // namespace
 
 ClockWindow::ClockWindow(ClockEvents& events, HoverTip& tip)
-    : Fl_Double_Window(0, 0, 1, 1, kCaption), events_(events), tip_(tip) {
+    : Fl_Window(0, 0, 1, 1, kCaption), events_(events), tip_(tip) {
   end();
   clear_border();
   box(FL_NO_BOX);
@@ -64,7 +64,10 @@ void ClockWindow::SetPicture(const PixelImage& picture, int factor) {
 }
 
 void ClockWindow::draw() {
-  fl_rectf(0, 0, w(), h(), FL_BLACK);
+  // Black only where the picture does not reach, so a repaint is the one PutImage.
+  if (rgb_.empty() || w() > picture_width_ || h() > picture_height_) {
+    fl_rectf(0, 0, w(), h(), FL_BLACK);
+  }
   if (!rgb_.empty()) fl_draw_image(rgb_.data(), 0, 0, picture_width_, picture_height_, 3);
 }
 
@@ -88,7 +91,7 @@ int ClockWindow::handle(int event) {
     case FL_RELEASE:
       return 1;
     default:
-      return Fl_Double_Window::handle(event);
+      return Fl_Window::handle(event);
   }
 }
 

@@ -1,7 +1,7 @@
 // The watch window: shows the composed picture and hands its mouse events to the core.
 #pragma once
 
-#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Window.H>
 
 #include <vector>
 
@@ -10,7 +10,9 @@
 
 namespace tavrik::x11 {
 
-class ClockWindow : public Fl_Double_Window {
+// Single-buffered: every repaint is one whole picture in one request, which cannot flicker,
+// so a back buffer and its swap would only cost.
+class ClockWindow : public Fl_Window {
  public:
   ClockWindow(ClockEvents& events, HoverTip& tip);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -55,8 +56,9 @@ class FakePlatform : public Platform {
   PixelImage picture;
   int picture_factor = 0;
   std::string tooltip;
-  std::vector<bool> timer_changes;
-  bool timer_enabled = true;
+  std::vector<bool> timer_changes;                      // true: started, false: stopped
+  std::vector<std::chrono::milliseconds> timer_delays;  // each start's delay, in order
+  bool timer_enabled = false;
   int messages_processed = 0;
   std::vector<std::string> activated;
   int drags = 0;
@@ -108,9 +110,14 @@ class FakePlatform : public Platform {
     return true;
   }
 
-  void SetTimerEnabled(bool enabled) override {
-    timer_enabled = enabled;
-    timer_changes.push_back(enabled);
+  void StartTimer(std::chrono::milliseconds delay) override {
+    timer_enabled = true;
+    timer_changes.push_back(true);
+    timer_delays.push_back(delay);
+  }
+  void StopTimer() override {
+    timer_enabled = false;
+    timer_changes.push_back(false);
   }
   void ProcessMessages() override {
     ++messages_processed;
