@@ -11,12 +11,13 @@ namespace {
 
 constexpr int kWineServerTimeoutMs = 30000;
 
-std::map<std::string, std::string> FakedClock() {
-  return {{"TZ", "UTC"}, {"LD_PRELOAD", TAVRIK_LIBFAKETIME}, {"FAKETIME", kFakeStart}};
+std::map<std::string, std::string> FakedClock(const std::string& faketime = kFakeStart) {
+  return {{"TZ", "UTC"}, {"LD_PRELOAD", TAVRIK_LIBFAKETIME}, {"FAKETIME", faketime}};
 }
 
-std::map<std::string, std::string> WineEnvironment(const std::string& display_name) {
-  auto environment = FakedClock();
+std::map<std::string, std::string> WineEnvironment(const std::string& display_name,
+                                                   const std::string& faketime = kFakeStart) {
+  auto environment = FakedClock(faketime);
   environment.insert({{"DISPLAY", display_name},
                       {"WINEPREFIX", TAVRIK_WINE_PREFIX},
                       {"WINEDEBUG", "-all"},
@@ -123,12 +124,12 @@ ProgramSpec TavrikDesktop::TavrikSpec() {
   std::filesystem::copy_file(built, executable, std::filesystem::copy_options::overwrite_existing);
   const std::string log = (folder_.path() / "tavrik.log").string();
   if (linux_build) {
-    auto environment = FakedClock();
+    auto environment = FakedClock(fake_time_);
     environment["DISPLAY"] = xvfb_.display_name();
     return {{executable.string()}, environment, folder_.path().string(), log};
   }
   return {{TAVRIK_WINE, executable.string()},
-          WineEnvironment(xvfb_.display_name()),
+          WineEnvironment(xvfb_.display_name(), fake_time_),
           folder_.path().string(),
           log};
 }

@@ -48,6 +48,9 @@ class TavrikDesktop {
   // Starts the program, with the given Tavrik.ini beside it (an empty text keeps the file as
   // it is), and waits for its window; returns it.
   Window StartTavrik(const std::string& ini_text = "");
+  // The FAKETIME of the next starts, kFakeStart until set: "@2004-05-06 12:30:00 x0.1" starts
+  // the clock there and runs it at a tenth of real speed, so one second shows for a while.
+  void SetFakeTime(const std::string& faketime) { fake_time_ = faketime; }
   // Ends the program from outside, as a logout would.
   void StopTavrik();
   // Waits for the program to end by itself.
@@ -78,6 +81,7 @@ class TavrikDesktop {
   std::unique_ptr<XSession> session_;
   TempFolder folder_;
   ChildProcess tavrik_;
+  std::string fake_time_ = kFakeStart;
 };
 
 }  // namespace e2e

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "golden_picture.h"
 #include "skin/rgn_table.h"
 
 namespace tavrik {
@@ -70,28 +71,35 @@ TEST(FacePictureTest, LayoutAPicturesDifferOnlyInTheFace) {
   }
 }
 
-struct PixelCase {
-  int picture, x, y;
-  std::uint32_t colour;
+struct GridCase {
+  int picture;
+  const char* grid;
+  std::uint32_t face;  // the grid's F; unused by layout B
 };
 
-class FacePixelTest : public ::testing::TestWithParam<PixelCase> {};
+class FacePictureGridTest : public ::testing::TestWithParam<GridCase> {};
 
-TEST_P(FacePixelTest, LandmarkHasItsColour) {
-  const PixelCase c = GetParam();
-  EXPECT_EQ(FacePicture(c.picture).At(c.x, c.y), c.colour)
-      << "picture " << c.picture << " at (" << c.x << ", " << c.y << ")";
+TEST_P(FacePictureGridTest, EveryPixelIsTheColourOfItsCellInTheDesignedGrid) {
+  const GridCase c = GetParam();
+  golden::GoldenPicture grid = golden::LoadGolden(std::string(c.grid));
+  grid.palette['F'] = c.face;
+  const PixelImage& image = FacePicture(c.picture);
+  ASSERT_EQ(image.width, grid.width());
+  ASSERT_EQ(image.height, grid.height());
+  for (int y = 0; y < grid.height(); ++y) {
+    for (int x = 0; x < grid.width(); ++x) {
+      ASSERT_TRUE(grid.At(x, y)) << c.grid << " has no colour for '" << grid.rows[y][x] << "'";
+      EXPECT_EQ(image.At(x, y), *grid.At(x, y)) << "picture " << c.picture << " at (" << x << ", "
+                                                << y << "), cell '" << grid.rows[y][x] << "'";
+    }
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Landmarks, FacePixelTest,
-                         ::testing::Values(PixelCase{1, 12, 16, kBlack},      // centre pin
-                                           PixelCase{1, 11, 16, 0xD9FFFF},    // face beside the pin
-                                           PixelCase{2, 4, 16, kGrey},        // 9 o'clock mark
-                                           PixelCase{3, 12, 28, kLightGrey},  // lower strap band
-                                           PixelCase{0, 12, 16, kBlack},  // pin on the black face
-                                           PixelCase{0, 2, 16, kGrey},    // grey rim of picture 0
-                                           PixelCase{0, 12, 9, kLightGrey},  // 12 o'clock mark
-                                           PixelCase{0, 6, 8, kGrey}));
+INSTANTIATE_TEST_SUITE_P(AllPictures, FacePictureGridTest,
+                         ::testing::Values(GridCase{0, "face-layout-b.txt", 0},
+                                           GridCase{1, "face-layout-a.txt", 0xD9FFFF},
+                                           GridCase{2, "face-layout-a.txt", 0xFFE1FF},
+                                           GridCase{3, "face-layout-a.txt", 0xFFFFFF}));
 
 TEST(FacePictureTest, HeldPicturesAreBuiltOnceAndMatchTheirGrids) {
   for (int index = 0; index < kFacePictureCount; ++index) {
