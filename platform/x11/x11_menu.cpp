@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Window.H>
 
 #include <cstdint>
 #include <deque>
@@ -45,6 +46,40 @@ void AppendLevel(const std::vector<MenuEntry>& entries, std::vector<Fl_Menu_Item
   }
 }
 
+bool PointerOnAMenu() {
+  for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w)) {
+    if (w->menu_window() && w->visible() && Fl::event_x_root() >= w->x_root() &&
+        Fl::event_y_root() >= w->y_root() && Fl::event_x_root() < w->x_root() + w->w() &&
+        Fl::event_y_root() < w->y_root() + w->h()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Items are chosen with the left button only, as on Windows: FLTK's menu takes the release of
+// any button as a choice, so the other buttons' releases, and their presses on the menu, never
+// reach it. A press of another button beside the menu still dismisses it.
+int LeftButtonChooses(int event, Fl_Window* window) {
+  const bool other_button = Fl::event_button() != FL_LEFT_MOUSE;
+  if (other_button && (event == FL_RELEASE || (event == FL_PUSH && PointerOnAMenu()))) return 1;
+  return Fl::handle_(event, window);
+}
+
+// Filters the events only while the popup runs.
+class ScopedEventFilter {
+ public:
+  explicit ScopedEventFilter(Fl_Event_Dispatch filter) : previous_(Fl::event_dispatch()) {
+    Fl::event_dispatch(filter);
+  }
+  ~ScopedEventFilter() { Fl::event_dispatch(previous_); }
+  ScopedEventFilter(const ScopedEventFilter&) = delete;
+  ScopedEventFilter& operator=(const ScopedEventFilter&) = delete;
+
+ private:
+  Fl_Event_Dispatch previous_;
+};
+
 }  // namespace
 
 int PopupMenuAtPointer(const std::vector<MenuEntry>& entries) {
@@ -52,6 +87,7 @@ int PopupMenuAtPointer(const std::vector<MenuEntry>& entries) {
   std::deque<std::string> padded;  // outlives the popup, which points into it
   AppendLevel(entries, items, padded);
   items.push_back(Fl_Menu_Item{});
+  const ScopedEventFilter left_button_chooses(LeftButtonChooses);
   // popup() takes coordinates in the event's window and adds that window's root offset.
   const Fl_Menu_Item* chosen = items.front().popup(Fl::event_x(), Fl::event_y());
   if (chosen == nullptr || chosen->submenu()) return 0;

@@ -75,6 +75,22 @@ TEST_P(MenuTest, FollowItemWritesTrueThenFalseAndInBetweenTheWatchRidesTheForegr
   EXPECT_EQ(IniValue(desktop_.IniText(), "X"), "4500") << "following saves no position";
 }
 
+TEST_P(MenuTest, RightDragOntoAnItemAndReleaseChoosesNothing) {
+  PointerAway();
+  const Window watch = desktop_.StartTavrik(kAwayIni);
+  WatchMenu menu(desktop_, watch);
+  for (MenuItem item : {MenuItem::kFollow, MenuItem::kExit}) {
+    const int index = static_cast<int>(item);
+    ASSERT_TRUE(menu.RightDragOnto(item)) << "item " << index;
+    // Only the left button chooses: after a second of ticks the program still runs and has
+    // written nothing.
+    ASSERT_TRUE(TwoSecondsTicked(watch)) << "item " << index;
+    EXPECT_TRUE(desktop_.TavrikRunning()) << "item " << index;
+    EXPECT_EQ(desktop_.IniText(), kAwayIni) << "item " << index;
+    ASSERT_TRUE(menu.Dismiss());
+  }
+}
+
 TEST_P(MenuTest, ExitEndsTheProgramAndLeavesTheFileByteForByte) {
   const std::string ini = "[WATCH]\r\nCOLOR=1\r\nFIX=FALSE\r\n[LOCATION]\r\nX=4500\r\nY=3000\r\n";
   PointerAway();

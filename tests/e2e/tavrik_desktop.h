@@ -55,6 +55,8 @@ class TavrikDesktop {
   void StopTavrik();
   // Waits for the program to end by itself.
   bool WaitForTavrikToEnd();
+  // Whether the program is still in the process table.
+  bool TavrikRunning() { return tavrik_.Running(); }
 
   // A captioned window of another program at that client position, shown and managed by the
   // window manager; for the Windows build a Windows program, since only Wine's own windows

@@ -45,16 +45,42 @@ std::optional<Window> WatchMenu::Open(int x, int y) {
   const int px = at->x + x, py = at->y + y;
   session.MovePointer(px, py);
   session.Click(Button3);
+  return WaitForMenuAt(px, py);
+}
+
+std::optional<Window> WatchMenu::WaitForMenuAt(int root_x, int root_y) {
+  XSession& session = desktop_.session();
   std::optional<Window> menu;
   WaitUntil([&] {
     for (Window w : desktop_.MenuWindows(watch_)) {
       const auto g = session.Geometry(w);
-      if (g && std::abs(g->x - px) <= 2 && std::abs(g->y - py) <= 2) menu = w;
+      if (g && std::abs(g->x - root_x) <= 2 && std::abs(g->y - root_y) <= 2) menu = w;
     }
     return menu.has_value();
   });
   top_ = menu.value_or(None);
   return menu;
+}
+
+bool WatchMenu::RightDragOnto(MenuItem item) {
+  XSession& session = desktop_.session();
+  const auto at = session.Geometry(watch_);
+  if (!at) return false;
+  // The bottom strap: a menu there leaves the hands in sight.
+  const int px = at->x + 16, py = at->y + 31;
+  session.MovePointer(px, py);
+  session.PressButton(Button3);
+  const auto menu = WaitForMenuAt(px, py);
+  const auto rows = menu ? HighlightItem(*menu, static_cast<int>(item)) : std::nullopt;
+  const auto menu_at = menu ? session.Geometry(*menu) : std::nullopt;
+  if (rows && menu_at) {
+    session.MovePointer(menu_at->x + menu_at->width / 2,
+                        menu_at->y + (rows->first + rows->second) / 2);
+    // The pointer now rests on the item the keys picked out, which stays highlighted.
+    WaitUntil([&] { return HighlightedRows(session, *menu) == rows; });
+  }
+  session.ReleaseButton(Button3);
+  return rows.has_value() && menu_at.has_value();
 }
 
 // Presses the key until the highlight in the menu moves off `before`; returns where it went.

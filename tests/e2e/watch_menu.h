@@ -20,6 +20,10 @@ class WatchMenu {
   // Right-clicks the watch's pixel (x, y) and waits for the menu to open at the pointer;
   // returns the menu's window, or nothing if no menu opened there.
   std::optional<Window> Open(int x = 12, int y = 16);
+  // Presses the right button on the watch's bottom strap, holds it while the item is picked out,
+  // moves onto the item and lets go there; false if the menu did not open or the item could
+  // not be picked out.
+  bool RightDragOnto(MenuItem item);
   // Clicks the item with the left button, or chooses it with Enter.
   bool Click(MenuItem item);
   bool PressEnterOn(MenuItem item);
@@ -34,6 +38,7 @@ class WatchMenu {
                                                    const std::optional<std::pair<int, int>>& before,
                                                    const char* key);
   bool ClickRows(Window menu, std::pair<int, int> rows);
+  std::optional<Window> WaitForMenuAt(int root_x, int root_y);
 
   TavrikDesktop& desktop_;
   Window watch_;
