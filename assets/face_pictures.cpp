@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 
 namespace tavrik {
@@ -130,7 +129,7 @@ std::uint32_t PixelOf(char letter, std::uint32_t face_colour) {
     case 'F':
       return face_colour;
   }
-  throw std::logic_error("unknown letter in a face grid");
+  return 0xFF00FF;  // unreachable: the grids' letters are checked when they are compiled
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <stdexcept>
 #include <string_view>
 
 #include "assets/little_endian.h"
@@ -84,7 +83,7 @@ std::uint8_t PaletteIndexOf(char letter) {
     case 'W':
       return 15;
   }
-  throw std::logic_error("unknown letter in the icon grid");
+  return 0;  // unreachable: the grid's letters are checked when it is compiled
 }
 
 bool IsTransparent(int x, int y) {

@@ -1,9 +1,9 @@
 #include "clock/number_text.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tavrik {
 namespace {
@@ -19,7 +19,7 @@ std::string WithoutBlanks(std::string_view text) {
   return kept;
 }
 
-// Copies the leading number into the form from_chars reads: digits, point, 'e', exponent.
+// Copies the leading number into the form strtod reads: digits, point, 'e', exponent.
 // Returns false when the text has no digit before its exponent.
 bool LeadingNumber(std::string_view s, bool& negative, std::string& number) {
   std::size_t i = 0;
@@ -49,28 +49,10 @@ bool LeadingNumber(std::string_view s, bool& negative, std::string& number) {
   return true;
 }
 
-// Roughly the power of ten of a number that from_chars found out of range: positive for
-// one too large, negative for one too small. Saturates, so a thousand digits stay harmless.
-long long DecimalMagnitude(const std::string& number) {
-  constexpr long long kCap = 1'000'000'000;
-  const std::size_t e = number.find('e');
-  const std::string mantissa = number.substr(0, e);
-  long long magnitude = 0;
-  const std::size_t point = mantissa.find('.');
-  const std::size_t first = mantissa.find_first_not_of("0.");
-  if (first == std::string::npos) return -kCap;  // all zeros: nothing could be too large
-  const std::size_t integer_end = point == std::string::npos ? mantissa.size() : point;
-  magnitude = first < integer_end ? static_cast<long long>(integer_end - first)
-                                  : -static_cast<long long>(first - integer_end);
-  if (e != std::string::npos) {
-    std::size_t i = e + 1;
-    const bool minus = i < number.size() && number[i] == '-';
-    if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
-    long long exponent = 0;
-    for (; i < number.size(); ++i) exponent = std::min(kCap, exponent * 10 + (number[i] - '0'));
-    magnitude += minus ? -exponent : exponent;
-  }
-  return magnitude;
+// The C library's decimal point: it follows the C locale, which a toolkit may have set.
+std::string_view DecimalPoint() {
+  const char* point = std::localeconv()->decimal_point;
+  return point != nullptr && point[0] != '\0' ? point : ".";
 }
 
 }  // namespace
@@ -80,20 +62,28 @@ double NumericValue(std::string_view text) {
   bool negative = false;
   std::string number;
   if (!LeadingNumber(s, negative, number)) return 0;
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    value = DecimalMagnitude(number) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  // strtod and printf, unlike from_chars and to_chars, live in the C runtime: the Windows
+  // executable is a third smaller for them. A number too large comes back as HUGE_VAL, one
+  // too small as 0 (or a subnormal), as from_chars would have it.
+  if (const auto at = number.find('.'); at != std::string::npos) {
+    number.replace(at, 1, DecimalPoint());
   }
+  const double value = std::strtod(number.c_str(), nullptr);
   return negative ? -value : value;
 }
 
+// Seven significant digits in the general format, as to_chars(general, 7) would write them:
+// the standard defines that as this printf conversion. Only the decimal point is the locale's.
 std::string PositionText(float twips) {
   if (twips == 0) return "0";  // never "-0"
-  char buffer[32];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, twips, std::chars_format::general, 7);
-  return std::string(buffer, result.ptr);
+  char buffer[48];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(twips));
+  std::string text(buffer, static_cast<std::size_t>(std::max(length, 0)));
+  const std::string_view point = DecimalPoint();
+  if (const auto at = text.find(point); point != "." && at != std::string::npos) {
+    text.replace(at, point.size(), ".");
+  }
+  return text;
 }
 
 }  // namespace tavrik
