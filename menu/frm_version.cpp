@@ -4,6 +4,7 @@
 #include <map>
 
 #include "assets/program_icon.h"
+#include "product_info.h"
 #include "skin/zoom.h"
 
 namespace tavrik {
@@ -30,9 +31,10 @@ AboutBoxLayout frm_Version(int icon_zoom) {
   box.client_height = 1125;
   box.ok = {3075, 120, 795, 345, "OK", true};  // Command1
   box.labels = {
-      {870, 180, 2220, 285, "タヴリク", "ＭＳ Ｐ明朝", 11.25, true, kShiftJis},       // Label3
-      {1515, 525, 1515, 285, "Version 1.0.0", "Times New Roman", 9.75, true, kAnsi},  // Label2
-      {780, 930, 2775, 225, "(C) 2026 The Tavrik makers", "", 0, false, kAnsi},
+      {870, 180, 2220, 285, "タヴリク", "ＭＳ Ｐ明朝", 11.25, true, kShiftJis},  // Label3
+      {1515, 525, 1515, 285, std::string("Version ") + kProductVersion, "Times New Roman", 9.75,
+       true, kAnsi},  // Label2
+      {780, 930, 2775, 225, kProductNotice, "", 0, false, kAnsi},
   };
   // The rule under the version: a white line just above a two-pixel dark one.
   box.lines = {
