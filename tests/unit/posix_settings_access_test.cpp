@@ -62,6 +62,26 @@ TEST_F(PosixSettings, RunningProgramsOwnFolderWithTheFixedName) {
   EXPECT_EQ(SettingsPath(access), self.parent_path().string() + "/Tavrik.ini");
 }
 
+TEST_F(PosixSettings, InstalledCopyNeverWritesBesideItselfEvenWhereItCould) {
+  // A writable program folder that even holds a Tavrik.ini, as root's /usr/bin might.
+  WriteFile(beside + "/Tavrik.ini", kProgramFile);
+  PosixSettingsAccess access({beside, config, true});
+  EXPECT_EQ(access.SettingsFolder(), config);
+  WriteIni(access, "WATCH", "COLOR", "3");
+  EXPECT_EQ(ReadFile(config + "/Tavrik.ini"), "[WATCH]\r\nCOLOR=3\r\n");
+  EXPECT_EQ(ReadFile(beside + "/Tavrik.ini"), kProgramFile);
+}
+
+TEST_F(PosixSettings, InstalledCopyIsKnownByTheMarkerBesideItsPrefix) {
+  const std::string prefix = temp / "prefix";
+  fs::create_directories(prefix + "/bin");
+  EXPECT_FALSE(IsInstalledCopy(prefix + "/bin"));
+  fs::create_directories(prefix + "/share/tavrik");
+  WriteFile(prefix + "/share/tavrik/installed", "");
+  EXPECT_TRUE(IsInstalledCopy(prefix + "/bin"));
+  EXPECT_FALSE(IsInstalledCopy(beside));
+}
+
 TEST_F(PosixSettings, ReadOnlyProgramFolderFallsBackToTheConfigFolder) {
   SmallDisk disk(beside, "size=64k");
   if (!disk.ok()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";

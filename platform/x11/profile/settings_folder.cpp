@@ -58,11 +58,19 @@ std::string UserConfigFolder() {
   return Join(Join(home, ".config"), kOwnFolder);
 }
 
-SettingsPlaces CurrentSettingsPlaces() { return {ExecutableFolder(), UserConfigFolder()}; }
+bool IsInstalledCopy(const std::string& executable_folder) {
+  return Exists(Join(executable_folder, kInstalledMarker));
+}
+
+SettingsPlaces CurrentSettingsPlaces() {
+  const std::string executable_folder = ExecutableFolder();
+  return {executable_folder, UserConfigFolder(), IsInstalledCopy(executable_folder)};
+}
 
 std::string ChooseSettingsFolder(const SettingsPlaces& places) {
   const std::string& beside = places.executable_folder;
   if (places.config_folder.empty()) return beside;
+  if (places.installed) return places.config_folder;
   if (IsWritableFolder(beside) || Exists(Join(beside, kFileName))) return beside;
   return places.config_folder;
 }
