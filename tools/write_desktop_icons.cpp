@@ -47,9 +47,9 @@ std::vector<std::uint8_t> Scaled(const tavrik::IconImage& icon, int size) {
       const std::size_t i = static_cast<std::size_t>(sy * icon.width + sx);
       const bool shown = sx >= 0 && sy >= 0 && !icon.transparent[i];
       const std::uint32_t rgb = shown ? icon.pixels[i] : 0;
-      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(rgb >> 16),
-                               static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb),
-                               static_cast<std::uint8_t>(shown ? 255 : 0)});
+      rgba.insert(rgba.end(),
+                  {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                   static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(shown ? 255 : 0)});
     }
   }
   return rgba;
