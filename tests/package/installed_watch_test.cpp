@@ -1,0 +1,99 @@
+// The watch as the Debian package installed it, started as an ordinary user would start it
+// from the application menu: /usr/bin/tavrik, a non-root account, a fresh home folder. Run by
+// scripts/test-deb-package between installing and removing the package, not by ctest itself.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "driver/files.h"
+#include "driver/process.h"
+#include "driver/x_server.h"
+#include "driver/x_session.h"
+#include "watch_expectations.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kInstalled[] = "/usr/bin/tavrik";
+
+// The real user id that the process runs under, from the process table.
+int RealUid(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Uid:", 0) == 0) return std::stoi(line.substr(4));
+  }
+  return -1;
+}
+
+// An ordinary user, and root, who could write beside the program but must not either.
+class InstalledPackage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(InstalledPackage, WatchShowsAndADragSavesInTheUsersConfigFolder) {
+  ASSERT_TRUE(fs::exists(kInstalled)) << "install the package first";
+  const std::string user_name = GetParam();
+  const passwd* user = ::getpwnam(user_name.c_str());
+  ASSERT_NE(user, nullptr) << "no user " << user_name;
+  TempFolder home;
+  ASSERT_EQ(::chown(home.path().c_str(), user->pw_uid, user->pw_gid), 0);
+
+  XvfbServer xvfb;
+  Openbox openbox(xvfb.display_name());
+  XSession x(xvfb.display_name());
+  x.MovePointer(2, kScreenHeight - 4);  // away from the watch, so no tip shows
+  // The faked clock reaches only the watch, once it runs as the user: libfaketime's shared
+  // memory, were setpriv to make it as root, would be closed to the user.
+  ChildProcess tavrik(
+      {{"/usr/bin/setpriv", "--reuid=" + user_name, "--regid=" + std::to_string(user->pw_gid),
+        "--clear-groups", "--", "/usr/bin/env", "TZ=UTC", "LD_PRELOAD=" TAVRIK_LIBFAKETIME,
+        "FAKETIME=@2004-05-06 10:10:15", kInstalled},
+       {{"DISPLAY", xvfb.display_name()},
+        {"HOME", home.path().string()},
+        {"XDG_CONFIG_HOME", ""}},  // unset in effect: the default under HOME
+       "/",
+       (home.path() / "tavrik.log").string()});
+  const auto watch = x.WaitForWindowByTitle("Tavrik");
+  ASSERT_TRUE(watch) << "no watch window; log: "
+                     << ReadFile(home.path() / "tavrik.log").value_or("(none)");
+  EXPECT_EQ(RealUid(tavrik.pid()), static_cast<int>(user->pw_uid));
+
+  // The watch as a person sees it: its outline, and theme 0's face with the faked time's hands.
+  ASSERT_TRUE(WaitUntil([&] { return x.Viewable(*watch); }));
+  EXPECT_EQ(PixelsOf(x.ShapeRectangles(*watch, ShapeKind::kBounding)), PixelsOf(Outline()));
+  const auto shows_watch = [&] {
+    const auto at = x.Geometry(*watch);
+    return at && ShowsThemeAtFakedTime(x.ScreenPixels(*at), 0);
+  };
+  EXPECT_TRUE(WaitUntil(shows_watch)) << "the screen does not show the watch";
+
+  // A left drag by the centre pin; its drop is saved in the user's configuration folder.
+  const Rect start = x.Geometry(*watch).value_or(Rect{});
+  const Rect dropped{start.x - 150, start.y - 90, kWatchWidth, kWatchHeight};
+  x.MovePointer(start.x + 12, start.y + 16);
+  x.PressButton(Button1);
+  const bool followed = WaitUntil([&] {
+    x.MovePointer(dropped.x + 12, dropped.y + 16);
+    return x.Geometry(*watch) == dropped;
+  });
+  x.ReleaseButton(Button1);
+  ASSERT_TRUE(followed) << "the watch did not follow the pointer";
+  const fs::path ini = home.path() / ".config/tavrik/Tavrik.ini";
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto text = ReadFile(ini);
+    return IniValue(text, "X") == TwipsText(dropped.x) &&
+           IniValue(text, "Y") == TwipsText(dropped.y);
+  })) << ReadFile(ini).value_or("(no " + ini.string() + ")");
+  EXPECT_FALSE(fs::exists("/usr/bin/Tavrik.ini"));
+  tavrik.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(, InstalledPackage, ::testing::Values("nobody", "root"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace e2e
