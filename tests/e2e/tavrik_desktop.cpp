@@ -1,7 +1,11 @@
 #include "tavrik_desktop.h"
 
+#include <X11/Xatom.h>
+
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "driver/test_window.h"
@@ -85,24 +89,69 @@ class WineClientWindow : public ClientWindow {
   Window window_ = None;
 };
 
+// Wine's system density is the LogPixels value of the prefix's user registry, where winecfg
+// keeps it; without it Wine takes 96. The registry file is edited while no wineserver holds
+// it, and only when it says otherwise, so a test at 96 leaves the file as it was.
+void SetWineLogPixels(int dpi) {
+  const std::filesystem::path file = std::filesystem::path(TAVRIK_WINE_PREFIX) / "user.reg";
+  const std::optional<std::string> text = ReadFile(file);
+  if (!text) return;
+  std::istringstream in(*text);
+  std::string out, line;
+  char value[32];
+  std::snprintf(value, sizeof value, "\"LogPixels\"=dword:%08x", static_cast<unsigned>(dpi));
+  bool in_desktop = false;
+  bool pending = false;  // the value goes after the section's header and its #time line
+  while (std::getline(in, line)) {
+    if (pending && (line.empty() || line[0] != '#')) {
+      out += std::string(value) + "\n";
+      pending = false;
+    }
+    if (!line.empty() && line[0] == '[') {
+      in_desktop = line.rfind("[Control Panel\\\\Desktop]", 0) == 0;
+      pending = in_desktop && dpi != 96;
+    } else if (in_desktop && line.rfind("\"LogPixels\"=", 0) == 0) {
+      continue;
+    }
+    out += line + "\n";
+  }
+  if (out != *text) WriteFile(file, out);
+}
+
 }  // namespace
 
 std::string BuildName(Build build) { return build == Build::kLinux ? "Linux" : "Windows"; }
 
-TavrikDesktop::TavrikDesktop(Build build)
+TavrikDesktop::TavrikDesktop(Build build, const Density& density)
     : build_(build),
+      xvfb_("1280x1024x24", density.dpi),
       openbox_(xvfb_.display_name()),
-      session_(std::make_unique<XSession>(xvfb_.display_name())) {
+      session_(std::make_unique<XSession>(xvfb_.display_name())),
+      wine_dpi_(density.dpi) {
+  if (density.xft_dpi) SetXftDpi(*density.xft_dpi);
   if (build_ != Build::kWindows) return;
   if (!std::filesystem::exists(std::filesystem::path(TAVRIK_WINE_PREFIX) / ".tavrik-ready")) {
     throw std::runtime_error("no Wine prefix at " TAVRIK_WINE_PREFIX "; run scripts/wine-prefix");
   }
   StopWineServer();  // a server left by an earlier test would carry its display and clock
+  SetWineLogPixels(wine_dpi_);
 }
 
 TavrikDesktop::~TavrikDesktop() {
   tavrik_.Stop();
-  if (build_ == Build::kWindows) StopWineServer();
+  if (build_ != Build::kWindows) return;
+  StopWineServer();
+  if (wine_dpi_ != 96) SetWineLogPixels(96);  // the prefix as the other tests expect it
+}
+
+// The desktop's resource database, which programs read when they open the display.
+void TavrikDesktop::SetXftDpi(int dpi) {
+  const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+  Display* display = session_->display();
+  XChangeProperty(display, session_->root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  XSync(display, False);
 }
 
 void TavrikDesktop::StopWineServer() {

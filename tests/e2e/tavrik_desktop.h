@@ -29,6 +29,13 @@ inline void PrintTo(Build build, std::ostream* out) { *out << BuildName(build); 
 inline constexpr char kFakeStart[] = "@2004-05-06 10:10:15";
 inline constexpr char kFakeDate[] = "2004/05/06 10:1";  // what every tip of a test begins with
 
+// How dense the test's screen is: the X server's dots per inch, the desktop's Xft.dpi
+// resource when it sets one, and for the Windows build Wine's LogPixels, which follows dpi.
+struct Density {
+  int dpi = 96;
+  std::optional<int> xft_dpi;
+};
+
 // An ordinary captioned window of another program, one the watch can follow.
 class ClientWindow {
  public:
@@ -40,7 +47,7 @@ class ClientWindow {
 
 class TavrikDesktop {
  public:
-  explicit TavrikDesktop(Build build);
+  explicit TavrikDesktop(Build build, const Density& density = {});
   ~TavrikDesktop();
   TavrikDesktop(const TavrikDesktop&) = delete;
   TavrikDesktop& operator=(const TavrikDesktop&) = delete;
@@ -76,11 +83,13 @@ class TavrikDesktop {
  private:
   ProgramSpec TavrikSpec();
   void StopWineServer();
+  void SetXftDpi(int dpi);
 
   Build build_;
   XvfbServer xvfb_;
   Openbox openbox_;
   std::unique_ptr<XSession> session_;
+  int wine_dpi_;
   TempFolder folder_;
   ChildProcess tavrik_;
   std::string fake_time_ = kFakeStart;

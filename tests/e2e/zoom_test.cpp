@@ -1,0 +1,192 @@
+// The watch on denser screens: at each density, and with a hand-edited ZOOM, the screen shows
+// the watch's picture with each pixel as an n x n block, the shape is the outline's cells as
+// n x n blocks, presses just outside it fall through, and a drop is saved in the display's
+// twips.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/test_window.h"
+#include "tavrik_desktop.h"
+#include "watch_expectations.h"
+
+namespace e2e {
+namespace {
+
+struct ZoomCase {
+  Build build;
+  Density density;
+  std::string ini;  // Tavrik.ini before the start; "" for none
+  int zoom;         // device pixels per pixel of the watch
+  double twips_per_pixel;
+};
+
+void PrintTo(const ZoomCase& c, std::ostream* out) {
+  *out << BuildName(c.build) << " at " << c.density.dpi << " dpi"
+       << (c.density.xft_dpi ? ", Xft.dpi " + std::to_string(*c.density.xft_dpi) : "")
+       << (c.ini.empty() ? "" : ", ZOOM set") << ": zoom " << c.zoom;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ZoomCase>& info) {
+  return BuildName(info.param.build);  // the name ends in the build, as every shared case's
+}
+
+// The outline's rectangles with every cell an n x n block.
+std::vector<Rect> ZoomedOutline(int n) {
+  std::vector<Rect> rects;
+  for (const Rect& r : Outline()) rects.push_back({r.x * n, r.y * n, r.width * n, r.height * n});
+  return rects;
+}
+
+// The 25 x 33 picture a capture of the zoomed watch shows, when every outline cell of it is
+// one colour throughout its n x n block; cells outside the outline are left black.
+std::optional<std::vector<std::uint32_t>> Unzoomed(const std::vector<std::uint32_t>& screen,
+                                                   int n) {
+  const int width = kWatchWidth * n;
+  if (screen.size() != static_cast<std::size_t>(width) * kWatchHeight * n) return std::nullopt;
+  std::vector<std::uint32_t> cells(kWatchWidth * kWatchHeight, 0);
+  for (const auto& [x, y] : PixelsOf(Outline())) {
+    const std::uint32_t colour = screen[static_cast<std::size_t>(y * n) * width + x * n];
+    for (int dy = 0; dy < n; ++dy) {
+      for (int dx = 0; dx < n; ++dx) {
+        if (screen[static_cast<std::size_t>(y * n + dy) * width + x * n + dx] != colour) {
+          return std::nullopt;
+        }
+      }
+    }
+    cells[static_cast<std::size_t>(y) * kWatchWidth + x] = colour;
+  }
+  return cells;
+}
+
+// The watch writes positions in the shortest text of a single-precision number.
+std::string TwipsText(int pixels, double twips_per_pixel) {
+  char text[32];
+  const auto end =
+      std::to_chars(text, text + sizeof text, static_cast<float>(pixels * twips_per_pixel)).ptr;
+  return std::string(text, end);
+}
+
+class ZoomTest : public ::testing::TestWithParam<ZoomCase> {
+ protected:
+  int n() const { return GetParam().zoom; }
+  Rect WatchAt(Window watch) { return x_.Geometry(watch).value_or(Rect{}); }
+  Rect ZoomedWatchAt(int x, int y) const { return {x, y, kWatchWidth * n(), kWatchHeight * n()}; }
+  void PointerAway() { x_.MovePointer(2, kScreenHeight - 4); }
+  Window Start() {
+    PointerAway();
+    return desktop_.StartTavrik(GetParam().ini);
+  }
+
+  TavrikDesktop desktop_{GetParam().build, GetParam().density};
+  XSession& x_ = desktop_.session();
+};
+
+TEST_P(ZoomTest, ScreenShowsTheWatchInBlocksCutToTheOutlineInBlocks) {
+  const Window watch = Start();
+  const Rect at = WatchAt(watch);
+  ASSERT_EQ(at.width, kWatchWidth * n());
+  ASSERT_EQ(at.height, kWatchHeight * n());
+
+  ASSERT_TRUE(WaitUntil([&] { return !x_.ShapeRectangles(watch, ShapeKind::kBounding).empty(); }));
+  const std::set<Pixel> cells = PixelsOf(ZoomedOutline(n()));
+  ASSERT_EQ(cells.size(), 449u * n() * n());
+  const std::vector<Rect> bounding = x_.ShapeRectangles(watch, ShapeKind::kBounding);
+  EXPECT_EQ(PixelsOf(bounding), cells);
+  // Input reaches only what both shapes hold (Wine cuts input by the bounding shape).
+  const std::set<Pixel> input = PixelsOf(x_.ShapeRectangles(watch, ShapeKind::kInput));
+  for (const Pixel& p : cells) EXPECT_TRUE(input.contains(p)) << p.first << "," << p.second;
+
+  // The watch ticks on its faked clock; whichever second the capture caught, each cell is
+  // one block of one colour and together they show the watch at that second.
+  std::optional<std::vector<std::uint32_t>> shown;
+  EXPECT_TRUE(WaitUntil([&] {
+    shown = Unzoomed(x_.ScreenPixels(at), n());
+    return shown && ShowsThemeAtFakedTime(*shown, 0);
+  })) << (shown ? "cells are whole blocks but show no watch of the faked time"
+                : "some cell is not one colour throughout its block");
+}
+
+TEST_P(ZoomTest, PressesJustOutsideTheOutlineReachTheWindowBeneath) {
+  const Window watch = Start();
+  const Rect at = WatchAt(watch);
+  const int n = this->n();
+  TestWindow beneath(x_, "Beneath", {at.x - 40, at.y - 40, at.width + 80, at.height + 80});
+  x_.Activate(beneath.id());
+  ASSERT_TRUE(WaitUntil([&] { return x_.ActiveWindow() == beneath.id(); }));
+  // The last device pixel inside the top-left cell of the upper strap takes the press: the
+  // middle button saves the position.
+  x_.MovePointer(at.x + 8 * n, at.y + n);
+  x_.Click(Button2);
+  ASSERT_TRUE(WaitUntil([&] { return IniValue(desktop_.IniText(), "Y").has_value(); }));
+  EXPECT_FALSE(beneath.TakeButtonPress());
+  // One device pixel beyond the outline: left of the upper strap, right of the lower strap,
+  // left of the crown rows, above their left end, and the corners.
+  for (Pixel outside : {Pixel{8 * n - 1, n}, Pixel{17 * n, 32 * n - 1}, Pixel{n - 1, 15 * n},
+                        Pixel{2 * n - 1, 15 * n - 1}, Pixel{0, 0}, Pixel{25 * n - 1, 33 * n - 1}}) {
+    x_.MovePointer(at.x + outside.first, at.y + outside.second);
+    x_.Click(Button3);  // on the watch it would open the menu
+    EXPECT_TRUE(WaitUntil([&] { return beneath.TakeButtonPress(); }))
+        << outside.first << "," << outside.second;
+    EXPECT_TRUE(desktop_.MenuWindows(watch).empty()) << outside.first << "," << outside.second;
+  }
+}
+
+TEST_P(ZoomTest, DragSavesTheDropInTwipsOfTheDisplayAndTheNextStartComesBackThere) {
+  Window watch = Start();
+  const Rect start = WatchAt(watch);
+  const Rect dropped = ZoomedWatchAt(start.x - 200, start.y - 100);
+  // Held by the centre pin's block; the move loop may start a moment after the press, so the
+  // motion is repeated until the watch follows.
+  x_.MovePointer(start.x + 12 * n(), start.y + 16 * n());
+  x_.PressButton(Button1);
+  const bool followed = WaitUntil([&] {
+    x_.MovePointer(start.x + 12 * n() - 200, start.y + 16 * n() - 100);
+    return WatchAt(watch) == dropped;
+  });
+  x_.ReleaseButton(Button1);
+  ASSERT_TRUE(followed) << "the watch is at " << Describe(WatchAt(watch));
+  const double tpp = GetParam().twips_per_pixel;
+  const std::string x = TwipsText(dropped.x, tpp), y = TwipsText(dropped.y, tpp);
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto text = desktop_.IniText();
+    return IniValue(text, "X") == x && IniValue(text, "Y") == y;
+  })) << "want X="
+      << x << " Y=" << y << " in " << desktop_.IniText().value_or("(no file)");
+  desktop_.StopTavrik();
+  PointerAway();
+  watch = desktop_.StartTavrik();
+  EXPECT_EQ(WatchAt(watch), dropped);
+}
+
+const std::string kZoom3 = "[WATCH]\r\nZOOM=3\r\n";
+
+// Linux: the X server's own density, then the desktop's Xft.dpi over an X server at 96.
+INSTANTIATE_TEST_SUITE_P(Dpi96, ZoomTest,
+                         ::testing::Values(ZoomCase{Build::kLinux, {96, std::nullopt}, "", 1, 15},
+                                           ZoomCase{
+                                               Build::kWindows, {96, std::nullopt}, "", 1, 15}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Dpi144, ZoomTest,
+                         ::testing::Values(ZoomCase{Build::kLinux, {144, std::nullopt}, "", 2, 10},
+                                           ZoomCase{
+                                               Build::kWindows, {144, std::nullopt}, "", 2, 10}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Dpi192, ZoomTest,
+                         ::testing::Values(ZoomCase{Build::kLinux, {96, 192}, "", 2, 7.5},
+                                           ZoomCase{
+                                               Build::kWindows, {192, std::nullopt}, "", 2, 7.5}),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Zoom3, ZoomTest,
+    ::testing::Values(ZoomCase{Build::kLinux, {96, std::nullopt}, kZoom3, 3, 15},
+                      ZoomCase{Build::kWindows, {96, std::nullopt}, kZoom3, 3, 15}),
+    CaseName);
+
+}  // namespace
+}  // namespace e2e
