@@ -1,5 +1,5 @@
 // The watch on denser screens: at each density, and with a hand-edited ZOOM, the screen shows
-// the watch's picture with each pixel as an n x n block, the shape is the outline's cells as
+// the golden watch with each of its pixels as an n x n block, the shape is the outline's cells as
 // n x n blocks, presses just outside it fall through, and a drop is saved in the display's
 // twips.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/test_window.h"
+#include "golden_picture.h"
 #include "tavrik_desktop.h"
 #include "watch_expectations.h"
 
@@ -32,6 +33,12 @@ void PrintTo(const ZoomCase& c, std::ostream* out) {
        << (c.ini.empty() ? "" : ", ZOOM set") << ": zoom " << c.zoom;
 }
 
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<ZoomCase>& info) {
   return BuildName(info.param.build);  // the name ends in the build, as every shared case's
 }
@@ -41,27 +48,6 @@ std::vector<Rect> ZoomedOutline(int n) {
   std::vector<Rect> rects;
   for (const Rect& r : Outline()) rects.push_back({r.x * n, r.y * n, r.width * n, r.height * n});
   return rects;
-}
-
-// The 25 x 33 picture a capture of the zoomed watch shows, when every outline cell of it is
-// one colour throughout its n x n block; cells outside the outline are left black.
-std::optional<std::vector<std::uint32_t>> Unzoomed(const std::vector<std::uint32_t>& screen,
-                                                   int n) {
-  const int width = kWatchWidth * n;
-  if (screen.size() != static_cast<std::size_t>(width) * kWatchHeight * n) return std::nullopt;
-  std::vector<std::uint32_t> cells(kWatchWidth * kWatchHeight, 0);
-  for (const auto& [x, y] : PixelsOf(Outline())) {
-    const std::uint32_t colour = screen[static_cast<std::size_t>(y * n) * width + x * n];
-    for (int dy = 0; dy < n; ++dy) {
-      for (int dx = 0; dx < n; ++dx) {
-        if (screen[static_cast<std::size_t>(y * n + dy) * width + x * n + dx] != colour) {
-          return std::nullopt;
-        }
-      }
-    }
-    cells[static_cast<std::size_t>(y) * kWatchWidth + x] = colour;
-  }
-  return cells;
 }
 
 // The watch writes positions in the shortest text of a single-precision number.
@@ -87,7 +73,9 @@ class ZoomTest : public ::testing::TestWithParam<ZoomCase> {
   XSession& x_ = desktop_.session();
 };
 
-TEST_P(ZoomTest, ScreenShowsTheWatchInBlocksCutToTheOutlineInBlocks) {
+TEST_P(ZoomTest, ScreenShowsTheGoldenWatchInBlocksCutToTheOutlineInBlocks) {
+  // The clock runs at a tenth of real speed, so the start's second shows for a while.
+  desktop_.SetFakeTime("@2004-05-06 10:10:15 x0.1");
   const Window watch = Start();
   const Rect at = WatchAt(watch);
   ASSERT_EQ(at.width, kWatchWidth * n());
@@ -102,14 +90,16 @@ TEST_P(ZoomTest, ScreenShowsTheWatchInBlocksCutToTheOutlineInBlocks) {
   const std::set<Pixel> input = PixelsOf(x_.ShapeRectangles(watch, ShapeKind::kInput));
   for (const Pixel& p : cells) EXPECT_TRUE(input.contains(p)) << p.first << "," << p.second;
 
-  // The watch ticks on its faked clock; whichever second the capture caught, each cell is
-  // one block of one colour and together they show the watch at that second.
-  std::optional<std::vector<std::uint32_t>> shown;
-  EXPECT_TRUE(WaitUntil([&] {
-    shown = Unzoomed(x_.ScreenPixels(at), n());
-    return shown && ShowsThemeAtFakedTime(*shown, 0);
-  })) << (shown ? "cells are whole blocks but show no watch of the faked time"
-                : "some cell is not one colour throughout its block");
+  // The golden watch of 10:10:15, checked by eye at 96 dpi, with each of its pixels a block.
+  const golden::GoldenPicture want = golden::LoadGolden(std::string("watch-101015-theme0.txt"));
+  std::vector<std::string> differences;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        differences = golden::Differences(want, x_.ScreenPixels(at), at.width, n());
+        return differences.empty();
+      },
+      60s))
+      << Lines(differences);
 }
 
 TEST_P(ZoomTest, PressesJustOutsideTheOutlineReachTheWindowBeneath) {
