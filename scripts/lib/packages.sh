@@ -7,7 +7,7 @@ TAVRIK_PACKAGES=(
   faketime libfaketime tesseract-ocr tesseract-ocr-eng
   g++-mingw-w64-x86-64 mingw-w64-tools wine wine64
   fonts-noto-cjk fonts-liberation fontconfig
-  libpng-dev dpkg-dev file desktop-file-utils appstream lintian unzip
+  libpng-dev dpkg-dev file desktop-file-utils appstream lintian unzip locales
 )
 
 tavrik_install_packages() {
