@@ -121,6 +121,8 @@ class ClockEvents {
   virtual void OnMouseMove() = 0;            // MouseMove of BGBG
   // The monitors changed: one came or went, or a resolution or density changed.
   virtual void OnDisplayChange() = 0;
+  // The system asks the watch to close: the window manager's close, Alt+F4, the session's end.
+  virtual void OnCloseRequest() = 0;
 };
 
 // What the settings file needs of the system; small enough for test programs to provide.

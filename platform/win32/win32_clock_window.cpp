@@ -134,6 +134,14 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
     case WM_MOUSEMOVE:
       self->OnMouseMove();
       return 0;
+    case WM_CLOSE:  // Alt+F4 or the window manager's close; left alone it destroys the window
+      self->OnCloseRequest();
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;  // nothing is unsaved
+    case WM_ENDSESSION:
+      if (wparam) self->OnCloseRequest();
+      return 0;
     case WM_DPICHANGED:
       // Dragged onto a monitor of another density, or the density itself changed: the core
       // sizes the watch for its new zoom itself rather than take the suggested rectangle.
@@ -177,5 +185,7 @@ void ClockWindow::OnMouseDown(int button) { events_.OnMouseDown(button); }
 void ClockWindow::OnMouseMove() { events_.OnMouseMove(); }
 
 void ClockWindow::OnDisplayChange() { events_.OnDisplayChange(); }
+
+void ClockWindow::OnCloseRequest() { events_.OnCloseRequest(); }
 
 }  // namespace tavrik::win32

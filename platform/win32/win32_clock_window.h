@@ -38,6 +38,7 @@ class ClockWindow {
   void OnMouseDown(int button);
   void OnMouseMove();
   void OnDisplayChange();
+  void OnCloseRequest();
 
   ClockEvents& events_;
   HWND hwnd_ = nullptr;

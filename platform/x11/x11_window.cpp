@@ -24,9 +24,11 @@ int CoreButton(int fltk_button) {
   }
 }
 
-// FLTK closes a window on Esc and on the window manager's close; the watch ends only through
-// its menu's exit command.
-void IgnoreClose(Fl_Widget*, void*) {}
+// FLTK calls a window's callback on Esc and on the window manager's close (WM_DELETE_WINDOW).
+// Esc leaves the watch alone; the window manager's close is a request to end, as on Windows.
+void OnCloseCallback(Fl_Widget*, void* events) {
+  if (Fl::event() == FL_CLOSE) static_cast<ClockEvents*>(events)->OnCloseRequest();
+}
 
 }  // namespace
 
@@ -35,7 +37,7 @@ ClockWindow::ClockWindow(ClockEvents& events, HoverTip& tip)
   end();
   clear_border();
   box(FL_NO_BOX);
-  callback(IgnoreClose);
+  callback(OnCloseCallback, &events_);
   xclass("Tavrik");  // WM_CLASS, by which window managers and their rules know the watch
 }
 

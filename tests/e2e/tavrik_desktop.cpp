@@ -208,6 +208,20 @@ bool TavrikDesktop::WaitForTavrikToEnd() {
   return tavrik_.WaitForExit(status, static_cast<int>(kDefaultTimeout.count()));
 }
 
+void TavrikDesktop::EndWindowsSession() {
+  ChildProcess wineboot({{TAVRIK_WINE, "wineboot", "--end-session"},
+                         WineEnvironment(xvfb_.display_name(), fake_time_),
+                         folder_.path().string(),
+                         ""});
+  int status = 0;
+  if (!wineboot.WaitForExit(status, kWineServerTimeoutMs)) wineboot.Stop();
+}
+
+void TavrikDesktop::LoseDisplay() {
+  session_.reset();
+  xvfb_.Stop();
+}
+
 std::unique_ptr<ClientWindow> TavrikDesktop::OpenClientWindow(const std::string& title,
                                                               const Rect& client) {
   if (build_ == Build::kLinux) return std::make_unique<XClientWindow>(*session_, title, client);

@@ -62,6 +62,12 @@ class TavrikDesktop {
   void StopTavrik();
   // Waits for the program to end by itself.
   bool WaitForTavrikToEnd();
+  // Ends the Windows session as a logout does (WM_QUERYENDSESSION, WM_ENDSESSION to every
+  // window); the Windows build only.
+  void EndWindowsSession();
+  // Ends the X server under the program, as a crash or a closed remote session would; only
+  // the program may be asked anything after this.
+  void LoseDisplay();
   // Whether the program is still in the process table.
   bool TavrikRunning() { return tavrik_.Running(); }
 

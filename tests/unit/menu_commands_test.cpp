@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,14 +94,19 @@ TEST_F(Menu, AboutShowsTheBoxWhileTheClockKeepsTicking) {
   EXPECT_TRUE(platform.writes.empty());
 }
 
-TEST_F(Menu, ExitEndsAtOnceAndWritesNothing) {
-  menu.mAct.Checked = true;
-  platform.ini_text = "[WATCH]\r\nFIX=TRUE\r\n";
-  platform.ini_exists = true;
-  EXPECT_THROW(Choose(frmMenu::kEnd), testing::ProgramEnded);
-  EXPECT_TRUE(platform.writes.empty());
-  EXPECT_FALSE(platform.timer_enabled);
-  EXPECT_EQ(platform.ini_text, "[WATCH]\r\nFIX=TRUE\r\n");
+TEST_F(Menu, ExitAndACloseRequestEachEndAtOnceAndWriteNothing) {
+  const std::function<void()> ways_out[] = {[&] { Choose(frmMenu::kEnd); },
+                                            [&] { form.OnCloseRequest(); }};
+  for (const auto& leave : ways_out) {
+    menu.mAct.Checked = true;
+    platform.timer_enabled = true;
+    platform.ini_text = "[WATCH]\r\nFIX=TRUE\r\n";
+    platform.ini_exists = true;
+    EXPECT_THROW(leave(), testing::ProgramEnded);
+    EXPECT_TRUE(platform.writes.empty());
+    EXPECT_FALSE(platform.timer_enabled);
+    EXPECT_EQ(platform.ini_text, "[WATCH]\r\nFIX=TRUE\r\n");
+  }
 }
 
 TEST(AboutBox, LayoutMatchesTheDialog) {

@@ -16,6 +16,8 @@ class XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
 
   const std::string& display_name() const { return display_name_; }  // ":N"
+  // Ends the server now, as a crash or a closed remote session would.
+  void Stop() { process_.Stop(); }
 
  private:
   ChildProcess process_;

@@ -230,6 +230,26 @@ void XSession::ReleaseButton(unsigned int button) {
   Sync();
 }
 
+void XSession::PressKeyWith(const char* modifier_keysym_name, const char* keysym_name) {
+  const KeyCode modifier = XKeysymToKeycode(display_, XStringToKeysym(modifier_keysym_name));
+  XTestFakeKeyEvent(display_, modifier, True, CurrentTime);
+  PressKey(keysym_name);
+  XTestFakeKeyEvent(display_, modifier, False, CurrentTime);
+  Sync();
+}
+
+void XSession::RequestClose(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomNamed("_NET_CLOSE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // from a pager
+  XSendEvent(display_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  Sync();
+}
+
 void XSession::PressKey(const char* keysym_name) {
   const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym_name));
   XTestFakeKeyEvent(display_, code, True, CurrentTime);

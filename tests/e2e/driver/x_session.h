@@ -78,6 +78,11 @@ class XSession {
     ReleaseButton(button);
   }
   void PressKey(const char* keysym_name);
+  // Holds the modifier down while the key is pressed, as for Alt+F4.
+  void PressKeyWith(const char* modifier_keysym_name, const char* keysym_name);
+  // Asks the window manager to close the window, as its close button or a taskbar does
+  // (_NET_CLOSE_WINDOW).
+  void RequestClose(Window window);
   void Sync();
 
  private:
