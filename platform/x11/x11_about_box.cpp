@@ -46,12 +46,13 @@ class AboutWindow : public Fl_Double_Window {
   }
 
  private:
-  // A pen of width w covers w pixels across a level line, as many above it as Windows does.
+  // A pen of width w covers w rows across a level line as Windows' pen does: (w - 1) / 2 of
+  // them above the line's own row, so a two-pixel line takes its row and the one below.
   static void DrawLine(const PixelLine& line) {
     fl_color(line.colour);
     if (line.y1 == line.y2) {
-      fl_rectf(std::min(line.x1, line.x2), line.y1 - line.width / 2, std::abs(line.x2 - line.x1),
-               line.width);
+      fl_rectf(std::min(line.x1, line.x2), line.y1 - (line.width - 1) / 2,
+               std::abs(line.x2 - line.x1), line.width);
       return;
     }
     fl_line_style(FL_SOLID, line.width);

@@ -79,6 +79,40 @@ TEST_P(AboutBoxTest, OpensCentredOffTheTaskbarAndOnlyEnterClosesItWhileTheClockR
   EXPECT_TRUE(WaitUntil([&] { return !x_.FindViewableWindow(IsAboutTitle); }));
 }
 
+TEST_P(AboutBoxTest, RuleIsAWhiteRowAboveTwoDarkRowsAcrossTheBox) {
+  PointerAway();
+  const Window watch = desktop_.StartTavrik();
+  WatchMenu menu(desktop_, watch);
+  ASSERT_TRUE(menu.Open());
+  ASSERT_TRUE(menu.Click(MenuItem::kAbout));
+  PointerAway();
+  const auto about = x_.WaitForWindowByTitle(kAboutTitle);
+  ASSERT_TRUE(about) << "no About box";
+  // The white line lies at 870 twips, row 58; the two-pixel dark one at 885 twips covers
+  // rows 59 and 60, as Windows draws a two-pixel pen. Rows 57 and 61 show the box's own face.
+  const auto Column = [&](int x) {
+    const Rect client = *x_.Geometry(*about);
+    return x_.ScreenPixels({client.x + x, client.y + 57, 1, 5});
+  };
+  const auto Dark = [](std::uint32_t c) {
+    return (c >> 16 & 0xFF) < 0x40 && (c >> 8 & 0xFF) < 0x40 && (c & 0xFF) < 0x40;
+  };
+  for (int x : {2, 130, 260}) {
+    std::vector<std::uint32_t> rows;
+    // The box may still be painting when it first maps.
+    const bool shown = WaitUntil([&] {
+      rows = Column(x);
+      return rows.size() == 5 && rows[1] == 0xFFFFFF && Dark(rows[2]) && Dark(rows[3]);
+    });
+    EXPECT_TRUE(shown) << "column " << x << ", rows 57-61: " << ::testing::PrintToString(rows);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], rows[4]) << "column " << x;
+    EXPECT_FALSE(rows[0] == 0xFFFFFF || Dark(rows[0])) << "column " << x << ": " << rows[0];
+  }
+  x_.PressKey("Return");
+  EXPECT_TRUE(WaitUntil([&] { return !x_.FindViewableWindow(IsAboutTitle); }));
+}
+
 TAVRIK_TEST_BOTH_BUILDS(AboutBoxTest);
 
 }  // namespace
