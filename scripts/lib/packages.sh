@@ -10,9 +10,29 @@ TAVRIK_PACKAGES=(
   libpng-dev dpkg-dev file desktop-file-utils appstream lintian unzip locales
 )
 
-tavrik_install_packages() {
-  local missing=()
+# What scripts/run leaves out unless it needs them: the Windows build's tools, the private
+# display's programs (when there is a display already), and what only tests and tools use.
+TAVRIK_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64)
+TAVRIK_DISPLAY_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick)
+TAVRIK_TEST_ONLY_PACKAGES=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libxtst-dev x11-apps
+  faketime libfaketime tesseract-ocr tesseract-ocr-eng
+  dpkg-dev file desktop-file-utils appstream lintian unzip locales
+)
+
+# tavrik_packages_without LIST...: TAVRIK_PACKAGES less the named packages, one per line.
+tavrik_packages_without() {
+  local package left_out=" $* "
   for package in "${TAVRIK_PACKAGES[@]}"; do
+    [[ "$left_out" == *" $package "* ]] || echo "$package"
+  done
+}
+
+# tavrik_install_packages [PACKAGE...]: installs those missing of the given ones, or of all.
+tavrik_install_packages() {
+  local wanted=("$@") missing=()
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${TAVRIK_PACKAGES[@]}")
+  for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$package")
   done
