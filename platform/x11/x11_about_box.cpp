@@ -27,8 +27,6 @@ extern int fl_disable_transient_for;
 namespace tavrik::x11 {
 namespace {
 
-constexpr int kDefaultFontPixels = 12;
-
 struct PixelLine {
   int x1, y1, x2, y2, width;
   Fl_Color colour;
@@ -103,7 +101,7 @@ void AddLabel(const DialogLabel& label, const Converter& at, FontTable& fonts) {
   box->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
   box->labelfont(fonts.FontFor(FaceFor(label), label.bold));
   box->labelsize(label.font_points > 0 ? PointsToPixels(fl_display, label.font_points)
-                                       : kDefaultFontPixels);
+                                       : PointsToPixels(fl_display, kSmallTextPoints));
 }
 
 // Esc reaches a window's callback as a shortcut; only OK and the close button close the box.

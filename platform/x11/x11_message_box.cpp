@@ -14,10 +14,10 @@
 namespace tavrik::x11 {
 namespace {
 
-constexpr int kMargin = 16;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 26;
-constexpr int kFontPixels = 12;
+// Pixels at 96 dpi; the box grows with the density like the desktop's own dialogs.
+constexpr int kMargin96 = 16;
+constexpr int kButtonWidth96 = 80;
+constexpr int kButtonHeight96 = 26;
 
 // Only OK closes the box; FLTK would also close it on Esc.
 void CloseBox(Fl_Widget* widget, void*) {
@@ -30,18 +30,22 @@ void CloseBox(Fl_Widget* widget, void*) {
 
 void ShowMessageBox(const std::string& text, const std::string& caption) {
   fl_open_display();
-  fl_font(FL_HELVETICA, kFontPixels);
+  const int margin = DensityPixels(fl_display, kMargin96);
+  const int button_width = DensityPixels(fl_display, kButtonWidth96);
+  const int button_height = DensityPixels(fl_display, kButtonHeight96);
+  const int font_pixels = PointsToPixels(fl_display, kSmallTextPoints);
+  fl_font(FL_HELVETICA, font_pixels);
   int text_w = 0, text_h = 0;
   fl_measure(text.c_str(), text_w, text_h, 0);
-  const int w = std::max(text_w, kButtonWidth) + 2 * kMargin;
-  const int h = text_h + kButtonHeight + 3 * kMargin;
+  const int w = std::max(text_w, button_width) + 2 * margin;
+  const int h = text_h + button_height + 3 * margin;
 
   Fl_Window window(w, h, caption.c_str());
-  auto* message = new Fl_Box(kMargin, kMargin, w - 2 * kMargin, text_h, text.c_str());
+  auto* message = new Fl_Box(margin, margin, w - 2 * margin, text_h, text.c_str());
   message->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
-  message->labelsize(kFontPixels);
-  auto* ok = new Fl_Return_Button((w - kButtonWidth) / 2, h - kMargin - kButtonHeight, kButtonWidth,
-                                  kButtonHeight, "OK");
+  message->labelsize(font_pixels);
+  auto* ok = new Fl_Return_Button((w - button_width) / 2, h - margin - button_height, button_width,
+                                  button_height, "OK");
   ok->callback(CloseBox);
   window.end();
   window.callback(CloseBox);

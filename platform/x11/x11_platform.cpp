@@ -23,6 +23,8 @@ namespace tavrik {
 X11Platform::X11Platform() {
   fl_open_display();
   fonts_.UseJapaneseDefault();
+  // Menus and buttons take FLTK's normal size: in points, so they grow with the density.
+  FL_NORMAL_SIZE = x11::PointsToPixels(fl_display, x11::kMenuTextPoints);
 }
 
 X11Platform::~X11Platform() = default;

@@ -71,6 +71,11 @@ double TwipsPerPixelY(Display* display) {
   return kTwipsPerInch / WholeDpi(DisplayHeight(display, screen), DisplayHeightMM(display, screen));
 }
 
+int DensityPixels(Display* display, int pixels_at_96_dpi) {
+  return static_cast<int>(
+      std::lround(pixels_at_96_dpi * kTwipsPerInch / 96 / TwipsPerPixelY(display)));
+}
+
 int PointsToPixels(Display* display, double points) {
   constexpr double kTwipsPerPoint = 20;
   return static_cast<int>(std::lround(points * kTwipsPerPoint / TwipsPerPixelY(display)));

@@ -21,5 +21,12 @@ double TwipsPerPixelX(Display* display);
 double TwipsPerPixelY(Display* display);
 // Point sizes of fonts become pixels at the same resolution.
 int PointsToPixels(Display* display, double points);
+// A length laid out in pixels for 96 dpi, at the screen's density.
+int DensityPixels(Display* display, int pixels_at_96_dpi);
+
+// The sizes of the desktop's own small texts (tooltips, dialog labels) and of menu and button
+// texts: 12 and 14 pixels at 96 dpi, and more on a denser screen.
+inline constexpr double kSmallTextPoints = 9;
+inline constexpr double kMenuTextPoints = 10.5;
 
 }  // namespace tavrik::x11

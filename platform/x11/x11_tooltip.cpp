@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_screen.h"
 
 namespace tavrik::x11 {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 constexpr double kShowDelaySeconds = 0.5;
 constexpr int kBelowPointer = 20;  // clear of the pointer's arrow
 constexpr int kPadding = 3;
-constexpr int kFontSize = 12;
 
 }  // namespace
 
@@ -32,7 +32,6 @@ HoverTip::HoverTip() {
   window_.box(FL_BORDER_BOX);
   window_.color(fl_rgb_color(255, 255, 225));
   window_.labelfont(FL_HELVETICA);
-  window_.labelsize(kFontSize);
 }
 
 HoverTip::~HoverTip() { Fl::remove_timeout(ShowNow, this); }
@@ -69,6 +68,8 @@ void HoverTip::Show() {
 }
 
 void HoverTip::FitToText() {
+  // In points, as the desktop's own tips: the display is open by the time a tip shows.
+  window_.labelsize(PointsToPixels(fl_display, kSmallTextPoints));
   fl_font(window_.labelfont(), window_.labelsize());
   int w = 0, h = 0;
   fl_measure(text_.c_str(), w, h, 0);

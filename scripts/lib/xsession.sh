@@ -1,11 +1,13 @@
 # A private X display with a real window manager, for running the watch without a desktop.
 
-# Starts Xvfb on a free display with openbox; sets DISPLAY and TAVRIK_X_PIDS.
+# tavrik_start_private_display [DPI]: starts Xvfb (96 dpi unless told) on a free display with
+# openbox; sets DISPLAY and TAVRIK_X_PIDS.
 tavrik_start_private_display() {
+  local dpi="${1:-96}"
   # Xvfb picks the display itself and tells its number, so two runs never share one.
   local number_file
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   TAVRIK_X_PIDS="$!"
   tavrik_wait_for "the X server" 30 grep -q . "$number_file"
   export DISPLAY=":$(head -1 "$number_file")"
