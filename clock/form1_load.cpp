@@ -29,6 +29,7 @@ void Form1::Load() {
   CentreOrRestorePosition(x, y);
   ClampToScreen(x, y);
   Move(static_cast<float>(x), static_cast<float>(y));
+  Rezoom();  // placed on a monitor of another density than the one it was made on
   platform_.ShowClockWindowTopMost();
 }
 

@@ -1,7 +1,8 @@
 #include "menu/frm_version.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <optional>
 
 #include "assets/program_icon.h"
 #include "product_info.h"
@@ -16,10 +17,10 @@ constexpr int kAnsi = 0;
 
 // Made once per zoom and kept, since the layout only points at its picture.
 const IconImage& Image1Picture(int zoom) {
-  static std::map<int, const IconImage> icons;
-  auto found = icons.find(zoom);
-  if (found == icons.end()) found = icons.emplace(zoom, Zoomed(ProgramIcon(), zoom)).first;
-  return found->second;
+  static std::array<std::optional<IconImage>, kMaxZoom + 1> icons;
+  std::optional<IconImage>& icon = icons[static_cast<std::size_t>(zoom)];
+  if (!icon) icon = Zoomed(ProgramIcon(), zoom);
+  return *icon;
 }
 
 }  // namespace

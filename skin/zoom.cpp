@@ -8,21 +8,15 @@
 namespace tavrik {
 namespace {
 
-// Repeats each value zoom times across and each row zoom times down.
-template <class Value, class Allocator>
-std::vector<Value, Allocator> ZoomedRows(const std::vector<Value, Allocator>& values, int width,
-                                         int height, int zoom) {
-  std::vector<Value, Allocator> out;
-  out.reserve(values.size() * static_cast<std::size_t>(zoom) * zoom);
-  for (int y = 0; y < height; ++y) {
-    const std::size_t row_start = out.size();
-    for (int x = 0; x < width; ++x) {
-      out.insert(out.end(), zoom, values[static_cast<std::size_t>(y) * width + x]);
-    }
-    const std::size_t row_end = out.size();
-    for (int copy = 1; copy < zoom; ++copy) {
-      for (std::size_t i = row_start; i < row_end; ++i) out.push_back(out[i]);
-    }
+// The value under each pixel of the enlarged picture, row by row.
+template <class Values>
+Values ZoomedRows(const Values& values, int width, int height, int zoom) {
+  const int zoomed_width = width * zoom;
+  Values out(static_cast<std::size_t>(zoomed_width) * height * zoom);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const int x = static_cast<int>(i % zoomed_width) / zoom;
+    const int y = static_cast<int>(i / zoomed_width) / zoom;
+    out[i] = values[static_cast<std::size_t>(y) * width + x];
   }
   return out;
 }

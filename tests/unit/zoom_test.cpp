@@ -211,6 +211,24 @@ TEST(ZoomedWatch, ADensityChangeRezoomsInPlaceUnlessTheSettingHoldsIt) {
   EXPECT_EQ(held.platform.pictures_shown, pictures);
 }
 
+// Two monitors side by side: 96 dpi left of x = 1000, 192 dpi from there on.
+class TwoDensityPlatform : public FakePlatform {
+ public:
+  double ClockWindowDpi() override { return window.left >= 1000 ? 192 : 96; }
+};
+
+TEST(ZoomedWatch, PlacedOnADenserMonitorAtStartItTakesThatMonitorsZoom) {
+  TwoDensityPlatform platform;
+  platform.ini_text = "[LOCATION]\r\nX=18000\r\nY=1500\r\n";
+  platform.ini_exists = true;
+  frmMenu menu;
+  Form1 form{platform, menu};
+  form.Load();
+  EXPECT_EQ(platform.window, (PixelRect{1200, 100, 1250, 166}));
+  EXPECT_EQ(platform.picture_factor, 2);
+  EXPECT_TRUE(platform.shown_topmost);
+}
+
 TEST(ZoomedWatch, AboutBoxIconGrowsByWholePixelsWithTheDensity) {
   for (const auto& [dpi, size] : {std::pair{96.0, 32}, {144.0, 64}, {192.0, 64}, {288.0, 96}}) {
     Started s(dpi, "[WATCH]\r\nZOOM=1\r\n");  // the setting sizes the watch, not the box
