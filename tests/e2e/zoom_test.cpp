@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -15,6 +16,7 @@
 #include "golden_picture.h"
 #include "tavrik_desktop.h"
 #include "watch_expectations.h"
+#include "watch_menu.h"
 
 namespace e2e {
 namespace {
@@ -25,6 +27,7 @@ struct ZoomCase {
   std::string ini;  // Tavrik.ini before the start; "" for none
   int zoom;         // device pixels per pixel of the watch
   double twips_per_pixel;
+  int density_zoom;  // the screen's own, by which the About box's icon grows
 };
 
 void PrintTo(const ZoomCase& c, std::ostream* out) {
@@ -154,28 +157,56 @@ TEST_P(ZoomTest, DragSavesTheDropInTwipsOfTheDisplayAndTheNextStartComesBackTher
   EXPECT_EQ(WatchAt(watch), dropped);
 }
 
+TEST_P(ZoomTest, AboutBoxShowsTheIconInWholeBlocksOfTheScreensDensity) {
+  const Window watch = Start();
+  WatchMenu menu(desktop_, watch);
+  ASSERT_TRUE(menu.Open(12 * n(), 16 * n()));
+  ASSERT_TRUE(menu.Click(MenuItem::kAbout));
+  PointerAway();
+  const auto about = x_.WaitForWindowByTitle("バージョン情報");
+  ASSERT_TRUE(about) << "no About box";
+  // The icon's place in the client area is given in twips: 180 across, 210 down.
+  const int n = GetParam().density_zoom;
+  const double tpp = GetParam().twips_per_pixel;
+  const golden::GoldenPicture want = golden::LoadGolden(std::string("program-icon.txt"));
+  std::vector<std::string> differences;
+  EXPECT_TRUE(WaitUntil([&] {
+    const Rect client = x_.Geometry(*about).value_or(Rect{});
+    const Rect icon{client.x + static_cast<int>(std::lround(180 / tpp)),
+                    client.y + static_cast<int>(std::lround(210 / tpp)), 32 * n, 32 * n};
+    differences = golden::Differences(want, x_.ScreenPixels(icon), icon.width, n);
+    return differences.empty();
+  })) << Lines(differences);
+  x_.PressKey("Return");
+  EXPECT_TRUE(WaitUntil([&] {
+    return !x_.FindViewableWindow(
+        [](const std::string& title) { return title == "バージョン情報"; });
+  }));
+}
+
 const std::string kZoom3 = "[WATCH]\r\nZOOM=3\r\n";
 
 // Linux: the X server's own density, then the desktop's Xft.dpi over an X server at 96.
-INSTANTIATE_TEST_SUITE_P(Dpi96, ZoomTest,
-                         ::testing::Values(ZoomCase{Build::kLinux, {96, std::nullopt}, "", 1, 15},
-                                           ZoomCase{
-                                               Build::kWindows, {96, std::nullopt}, "", 1, 15}),
-                         CaseName);
-INSTANTIATE_TEST_SUITE_P(Dpi144, ZoomTest,
-                         ::testing::Values(ZoomCase{Build::kLinux, {144, std::nullopt}, "", 2, 10},
-                                           ZoomCase{
-                                               Build::kWindows, {144, std::nullopt}, "", 2, 10}),
-                         CaseName);
-INSTANTIATE_TEST_SUITE_P(Dpi192, ZoomTest,
-                         ::testing::Values(ZoomCase{Build::kLinux, {96, 192}, "", 2, 7.5},
-                                           ZoomCase{
-                                               Build::kWindows, {192, std::nullopt}, "", 2, 7.5}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Dpi96, ZoomTest,
+    ::testing::Values(ZoomCase{Build::kLinux, {96, std::nullopt}, "", 1, 15, 1},
+                      ZoomCase{Build::kWindows, {96, std::nullopt}, "", 1, 15, 1}),
+    CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Dpi144, ZoomTest,
+    ::testing::Values(ZoomCase{Build::kLinux, {144, std::nullopt}, "", 2, 10, 2},
+                      ZoomCase{Build::kWindows, {144, std::nullopt}, "", 2, 10, 2}),
+    CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Dpi192, ZoomTest,
+    ::testing::Values(ZoomCase{Build::kLinux, {96, 192}, "", 2, 7.5, 2},
+                      ZoomCase{Build::kWindows, {192, std::nullopt}, "", 2, 7.5, 2}),
+    CaseName);
+// The setting sizes the watch only; the About box keeps the screen's density.
 INSTANTIATE_TEST_SUITE_P(
     Zoom3, ZoomTest,
-    ::testing::Values(ZoomCase{Build::kLinux, {96, std::nullopt}, kZoom3, 3, 15},
-                      ZoomCase{Build::kWindows, {96, std::nullopt}, kZoom3, 3, 15}),
+    ::testing::Values(ZoomCase{Build::kLinux, {96, std::nullopt}, kZoom3, 3, 15, 1},
+                      ZoomCase{Build::kWindows, {96, std::nullopt}, kZoom3, 3, 15, 1}),
     CaseName);
 
 }  // namespace
