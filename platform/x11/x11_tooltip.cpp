@@ -19,7 +19,9 @@ constexpr int kPadding = 3;
 }  // namespace
 
 void HoverTip::TipWindow::draw() {
-  draw_box();
+  // A window's x() and y() are its place on the screen; its own drawing starts at 0, 0. The
+  // whole box is painted each time, so no earlier text shows through the new.
+  draw_box(box(), 0, 0, w(), h(), color());
   fl_color(FL_BLACK);
   fl_font(labelfont(), labelsize());
   fl_draw(label(), 0, 0, w(), h(), FL_ALIGN_CENTER, nullptr, 0);

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "driver/screen_text.h"
 #include "tavrik_test.h"
@@ -51,7 +52,7 @@ std::optional<Rect> TipNear(XSession& x, Window watch, int pointer_x, int pointe
   return std::nullopt;
 }
 
-TEST_P(WatchFaceTest, HoverTipShowsTheFakedDateAndTimeLegiblyOnTheScreen) {
+TEST_P(WatchFaceTest, HoverTipShowsTheFakedDateAndTimeLegiblyOnTheScreenAndKeepsTicking) {
   const Window watch = desktop_.StartTavrik();
   const Rect at = WatchAt(watch);
   PointerAway();
@@ -61,14 +62,38 @@ TEST_P(WatchFaceTest, HoverTipShowsTheFakedDateAndTimeLegiblyOnTheScreen) {
   ASSERT_TRUE(WaitUntil([&] { return (tip = TipNear(x_, watch, px, py)).has_value(); }))
       << "no tip window by the pointer";
   // A tick may repaint the tip while it is captured: such a look is taken again.
-  std::string read;
-  EXPECT_TRUE(WaitUntil([&] {
-    read = ReadTextLine(x_.ScreenPixels(*tip), tip->width, tip->height, "0123456789/: ");
-    return IsTipText(read);
-  })) << "the tip's pixels read \""
-      << read << "\"";
+  std::vector<std::uint32_t> shown;
+  const auto ReadTip = [&](std::string& read, const std::function<bool()>& wanted) {
+    return WaitUntil([&] {
+      shown = x_.ScreenPixels(*tip);
+      read = ReadTextLine(shown, tip->width, tip->height, "0123456789/: ");
+      return IsTipText(read) && wanted();
+    });
+  };
+  // The left half of the tip holds the date, which stays put while the seconds run.
+  const auto DateHalf = [&](const std::vector<std::uint32_t>& pixels) {
+    std::vector<std::uint32_t> half;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      if (static_cast<int>(i % tip->width) < tip->width / 2) half.push_back(pixels[i]);
+    }
+    return half;
+  };
+  std::string first, later;
+  ASSERT_TRUE(ReadTip(first, [] { return true; })) << "the tip's pixels read \"" << first << "\"";
+  const std::vector<std::uint32_t> first_date = DateHalf(shown);
   // The faked clock starts at 10:10:15 and runs on.
-  EXPECT_EQ(read.substr(0, 15), kFakeDate) << read;
+  EXPECT_EQ(first.substr(0, 15), kFakeDate) << first;
+  // The tip on the screen follows the ticks while it shows, and each tick paints it afresh:
+  // a few seconds on, the date looks exactly as it did, not darkened by text drawn over text.
+  const auto Seconds = [](const std::string& tip_text) {
+    const tavrik::LocalTime t = ParseTip(tip_text);
+    return (t.hour * 60 + t.minute) * 60 + t.second;
+  };
+  EXPECT_TRUE(ReadTip(later, [&] { return Seconds(later) >= Seconds(first) + 3; }))
+      << "the tip read " << first << " and last \"" << later << "\"";
+  EXPECT_TRUE(WaitUntil([&] { return DateHalf(x_.ScreenPixels(*tip)) == first_date; }))
+      << "the date in the tip changed between " << first << " and " << later;
+  EXPECT_EQ(later.substr(0, 15), kFakeDate) << later;
 }
 
 TEST_P(WatchFaceTest, ScreenShowsTheComposedWatchAtTheTipTime) {
