@@ -17,6 +17,13 @@ bool IsAboutTitle(const std::string& title) { return title == kAboutTitle; }
 
 class AboutBoxTest : public TavrikTest {
  protected:
+  // Chooses バージョン情報 from the watch's menu and waits for the box, the pointer away.
+  std::optional<Window> OpenAboutBox(Window watch) {
+    WatchMenu menu(desktop_, watch);
+    if (!menu.Open() || !menu.Click(MenuItem::kAbout)) return std::nullopt;
+    PointerAway();
+    return x_.WaitForWindowByTitle(kAboutTitle);
+  }
   // Centred as a whole, frame included. Openbox frames the Linux dialog, so its outer
   // rectangle is what was centred; Wine centres its own frame, which lies within a few
   // pixels of the client area that X sees.
@@ -46,11 +53,7 @@ TEST_P(AboutBoxTest, OpensCentredOffTheTaskbarAndOnlyEnterClosesItWhileTheClockR
   PointerAway();
   const Window watch =
       desktop_.StartTavrik("[WATCH]\r\nFIX=TRUE\r\n[LOCATION]\r\nX=1500\r\nY=1500\r\n");
-  WatchMenu menu(desktop_, watch);
-  ASSERT_TRUE(menu.Open());
-  ASSERT_TRUE(menu.Click(MenuItem::kAbout));
-  PointerAway();
-  const auto about = x_.WaitForWindowByTitle(kAboutTitle);
+  const auto about = OpenAboutBox(watch);
   ASSERT_TRUE(about) << "no About box";
   const Rect client = *x_.Geometry(*about);
   EXPECT_EQ(client.width, 3945 / kTwipsPerPixel);
@@ -82,11 +85,7 @@ TEST_P(AboutBoxTest, OpensCentredOffTheTaskbarAndOnlyEnterClosesItWhileTheClockR
 TEST_P(AboutBoxTest, RuleIsAWhiteRowAboveTwoDarkRowsAcrossTheBox) {
   PointerAway();
   const Window watch = desktop_.StartTavrik();
-  WatchMenu menu(desktop_, watch);
-  ASSERT_TRUE(menu.Open());
-  ASSERT_TRUE(menu.Click(MenuItem::kAbout));
-  PointerAway();
-  const auto about = x_.WaitForWindowByTitle(kAboutTitle);
+  const auto about = OpenAboutBox(watch);
   ASSERT_TRUE(about) << "no About box";
   // The white line lies at 870 twips, row 58; the two-pixel dark one at 885 twips covers
   // rows 59 and 60, as Windows draws a two-pixel pen. Rows 57 and 61 show the box's own face.

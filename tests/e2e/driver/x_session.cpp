@@ -154,16 +154,20 @@ Window XSession::ActiveWindow() {
   return values.empty() ? None : static_cast<Window>(values[0]);
 }
 
-void XSession::Activate(Window window) {
+void XSession::AskWindowManager(Window window, const char* message, long l0, long l1) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = AtomNamed("_NET_ACTIVE_WINDOW");
+  event.xclient.message_type = AtomNamed(message);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // from a pager
-  event.xclient.data.l[1] = CurrentTime;
+  event.xclient.data.l[0] = l0;
+  event.xclient.data.l[1] = l1;
   XSendEvent(display_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   Sync();
+}
+
+void XSession::Activate(Window window) {
+  AskWindowManager(window, "_NET_ACTIVE_WINDOW", 2 /* from a pager */, CurrentTime);
 }
 
 std::optional<Rect> XSession::Geometry(Window window) {
@@ -239,15 +243,7 @@ void XSession::PressKeyWith(const char* modifier_keysym_name, const char* keysym
 }
 
 void XSession::RequestClose(Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = AtomNamed("_NET_CLOSE_WINDOW");
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = CurrentTime;
-  event.xclient.data.l[1] = 2;  // from a pager
-  XSendEvent(display_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  Sync();
+  AskWindowManager(window, "_NET_CLOSE_WINDOW", CurrentTime, 2 /* from a pager */);
 }
 
 void XSession::PressKey(const char* keysym_name) {

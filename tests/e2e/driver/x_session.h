@@ -87,6 +87,8 @@ class XSession {
 
  private:
   Atom AtomNamed(const char* name);
+  // An EWMH client message about the window, sent to the root where the window manager hears.
+  void AskWindowManager(Window window, const char* message, long l0, long l1);
   std::optional<std::string> TextProperty(Window window, const char* property, Atom type);
   void Walk(Window window, std::vector<Window>& out);
 
