@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <malloc.h>
 #include <poll.h>
 
 #include "platform/x11/x11_about_box.h"
@@ -21,6 +22,9 @@
 namespace tavrik {
 
 X11Platform::X11Platform() {
+  // Xlib's input method reads the locale's whole table of compose sequences (half a megabyte
+  // for UTF-8) when FLTK opens the display; the watch takes no typed text, so it needs none.
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
   fl_open_display();
   fonts_.UseJapaneseDefault();
   // Menus and buttons take FLTK's normal size: in points, so they grow with the density.
@@ -195,6 +199,8 @@ LocalTime X11Platform::Now() {
 }
 
 int X11Platform::Run() {
+  // What the start-up freed goes back to the system rather than waiting all day in the heap.
+  malloc_trim(0);
   for (;;) Fl::wait(1e20);
 }
 

@@ -24,31 +24,22 @@ void HoverTip::TipWindow::draw() {
   draw_box(box(), 0, 0, w(), h(), color());
   fl_color(FL_BLACK);
   fl_font(labelfont(), labelsize());
-  fl_draw(label(), 0, 0, w(), h(), FL_ALIGN_CENTER, nullptr, 0);
+  fl_draw(text_.c_str(), 0, 0, w(), h(), FL_ALIGN_CENTER, nullptr, 0);
 }
 
-HoverTip::HoverTip() {
-  window_.end();
-  window_.set_override();
-  window_.set_tooltip_window();
-  window_.box(FL_BORDER_BOX);
-  window_.color(fl_rgb_color(255, 255, 225));
-  window_.labelfont(FL_HELVETICA);
-}
+HoverTip::HoverTip() = default;
 
 HoverTip::~HoverTip() { Fl::remove_timeout(ShowNow, this); }
 
 void HoverTip::SetText(const std::string& text) {
   text_ = text;
-  window_.copy_label(text_.c_str());
-  if (!window_.shown() || !window_.visible()) return;
+  if (!window_ || !window_->shown() || !window_->visible()) return;
   FitToText();
-  Desktop(fl_display).SetName(fl_xid(&window_), text_);
-  window_.redraw();
+  ShowText();
 }
 
 void HoverTip::Hover(int root_x, int root_y) {
-  if (window_.visible()) return;  // a shown tip stays where it first appeared
+  if (window_ && window_->visible()) return;  // a shown tip stays where it first appeared
   anchor_x_ = root_x;
   anchor_y_ = root_y;
   Fl::remove_timeout(ShowNow, this);
@@ -57,22 +48,37 @@ void HoverTip::Hover(int root_x, int root_y) {
 
 void HoverTip::Hide() {
   Fl::remove_timeout(ShowNow, this);
-  window_.hide();
+  if (window_) window_->hide();
 }
 
 void HoverTip::ShowNow(void* self) { static_cast<HoverTip*>(self)->Show(); }
 
 void HoverTip::Show() {
   if (text_.empty()) return;
+  if (!window_) {
+    window_ = std::make_unique<TipWindow>(text_);
+    window_->end();
+    window_->set_override();
+    window_->set_tooltip_window();
+    window_->box(FL_BORDER_BOX);
+    window_->color(fl_rgb_color(255, 255, 225));
+    window_->labelfont(FL_HELVETICA);
+  }
   FitToText();
-  window_.show();
-  Desktop(fl_display).SetName(fl_xid(&window_), text_);
+  window_->show();
+  ShowText();
+}
+
+void HoverTip::ShowText() {
+  // The window draws text_ itself; its name carries the same text for other programs.
+  Desktop(fl_display).SetName(fl_xid(window_.get()), text_);
+  window_->redraw();
 }
 
 void HoverTip::FitToText() {
   // In points, as the desktop's own tips: the display is open by the time a tip shows.
-  window_.labelsize(PointsToPixels(fl_display, kSmallTextPoints));
-  fl_font(window_.labelfont(), window_.labelsize());
+  window_->labelsize(PointsToPixels(fl_display, kSmallTextPoints));
+  fl_font(window_->labelfont(), window_->labelsize());
   int w = 0, h = 0;
   fl_measure(text_.c_str(), w, h, 0);
   w += 2 * kPadding;
@@ -80,7 +86,7 @@ void HoverTip::FitToText() {
   const int x = std::clamp(anchor_x_, 0, std::max(0, Fl::w() - w));
   int y = anchor_y_ + kBelowPointer;
   if (y + h > Fl::h()) y = anchor_y_ - h - 2;
-  window_.resize(x, y, w, h);
+  window_->resize(x, y, w, h);
 }
 
 }  // namespace tavrik::x11

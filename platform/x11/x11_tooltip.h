@@ -5,6 +5,7 @@
 
 #include <FL/Fl_Menu_Window.H>
 
+#include <memory>
 #include <string>
 
 namespace tavrik::x11 {
@@ -25,17 +26,22 @@ class HoverTip {
   static void ShowNow(void* self);
   void Show();
   void FitToText();
+  void ShowText();
 
   // An FLTK window takes its label as its title and never draws it, so the tip paints its
   // text itself.
   class TipWindow : public Fl_Menu_Window {
    public:
-    TipWindow() : Fl_Menu_Window(1, 1) {}
+    explicit TipWindow(const std::string& text) : Fl_Menu_Window(1, 1), text_(text) {}
     void draw() override;
+
+   private:
+    const std::string& text_;
   };
 
-  TipWindow window_;
-  std::string text_;
+  // Made at the first hover: until then the watch needs neither the window nor its fonts.
+  std::unique_ptr<TipWindow> window_;
+  std::string text_;  // keeps its buffer, so a tick's new text needs no allocation
   int anchor_x_ = 0, anchor_y_ = 0;
 };
 

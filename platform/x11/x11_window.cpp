@@ -45,32 +45,38 @@ void ClockWindow::SetPicture(const PixelImage& picture, int factor) {
   factor = std::max(factor, 1);
   picture_width_ = picture.width * factor;
   picture_height_ = picture.height * factor;
-  rgb_.clear();
-  rgb_.reserve(picture.pixels.size() * 3 * factor * factor);
+  pixels_.resize(static_cast<std::size_t>(picture_width_) * picture_height_);
+  auto out = pixels_.begin();
   for (int y = 0; y < picture.height; ++y) {
-    const std::size_t row_start = rgb_.size();
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint32_t p = picture.At(x, y);
-      for (int copy = 0; copy < factor; ++copy) {
-        rgb_.insert(rgb_.end(),
-                    {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                     static_cast<unsigned char>(p)});
-      }
-    }
-    const std::size_t row_end = rgb_.size();
-    for (int copy = 1; copy < factor; ++copy) {
-      for (std::size_t i = row_start; i < row_end; ++i) rgb_.push_back(rgb_[i]);
-    }
+    const auto row_start = out;
+    for (int x = 0; x < picture.width; ++x) out = std::fill_n(out, factor, picture.At(x, y));
+    for (int copy = 1; copy < factor; ++copy)
+      out = std::copy(row_start, row_start + picture_width_, out);
   }
-  redraw();
+  // Shown at once where it can be, in the one request; otherwise at FLTK's next drawing.
+  if (!shown() || !direct_.Put(fl_xid(this), pixels_, picture_width_, picture_height_)) redraw();
+}
+
+bool ClockWindow::PutPicture() {
+  if (pixels_.empty()) return false;
+  if (direct_.Put(fl_xid(this), pixels_, picture_width_, picture_height_)) return true;
+  rgb_.resize(pixels_.size() * 3);
+  auto out = rgb_.begin();
+  for (std::uint32_t p : pixels_) {
+    *out++ = static_cast<unsigned char>(p >> 16);
+    *out++ = static_cast<unsigned char>(p >> 8);
+    *out++ = static_cast<unsigned char>(p);
+  }
+  fl_draw_image(rgb_.data(), 0, 0, picture_width_, picture_height_, 3);
+  return true;
 }
 
 void ClockWindow::draw() {
   // Black only where the picture does not reach, so a repaint is the one PutImage.
-  if (rgb_.empty() || w() > picture_width_ || h() > picture_height_) {
+  if (pixels_.empty() || w() > picture_width_ || h() > picture_height_) {
     fl_rectf(0, 0, w(), h(), FL_BLACK);
   }
-  if (!rgb_.empty()) fl_draw_image(rgb_.data(), 0, 0, picture_width_, picture_height_, 3);
+  PutPicture();
 }
 
 int ClockWindow::handle(int event) {

@@ -3,15 +3,18 @@
 
 #include <FL/Fl_Window.H>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/x11/x11_put_image.h"
 #include "platform/x11/x11_tooltip.h"
 
 namespace tavrik::x11 {
 
 // Single-buffered: every repaint is one whole picture in one request, which cannot flicker,
-// so a back buffer and its swap would only cost.
+// so a back buffer and its swap would only cost. A new picture goes out at once, without a
+// round of FLTK's drawing; FLTK's draw() only answers exposures.
 class ClockWindow : public Fl_Window {
  public:
   ClockWindow(ClockEvents& events, HoverTip& tip);
@@ -27,7 +30,12 @@ class ClockWindow : public Fl_Window {
  private:
   ClockEvents& events_;
   HoverTip& tip_;
-  std::vector<unsigned char> rgb_;
+  // Paints the picture; false when there is none yet.
+  bool PutPicture();
+
+  std::vector<std::uint32_t> pixels_;  // the picture as shown, zoom included
+  std::vector<unsigned char> rgb_;     // for screens whose format needs FLTK's conversion
+  DirectPicture direct_;
   int picture_width_ = 0;
   int picture_height_ = 0;
 };
