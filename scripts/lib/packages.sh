@@ -8,6 +8,7 @@ TAVRIK_PACKAGES=(
   g++-mingw-w64-x86-64 mingw-w64-tools wine wine64
   fonts-noto-cjk fonts-liberation fontconfig
   libpng-dev dpkg-dev file desktop-file-utils appstream lintian unzip locales
+  xtrace xrestop  # scripts/compare-clocks: X requests and resources per client
 )
 
 # What scripts/run leaves out unless it needs them: the Windows build's tools, the private
