@@ -31,7 +31,9 @@ std::array<PixelImage, 2> TwoSeconds() {
 }
 
 void BM_RepaintNewSecond(benchmark::State& state) {
-  if (XOpenDisplay(nullptr) == nullptr) {
+  if (Display* probe = XOpenDisplay(nullptr)) {
+    XCloseDisplay(probe);
+  } else {
     state.SkipWithError("no X display");
     return;
   }
