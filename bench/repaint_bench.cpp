@@ -18,6 +18,7 @@ class NoEvents : public ClockEvents {
   void OnMouseDown(int) override {}
   void OnMouseMove() override {}
   void OnDisplayChange() override {}
+  void OnCloseRequest() override {}
 };
 
 // Two pictures a second apart: the second hand in two places over a grey face.
