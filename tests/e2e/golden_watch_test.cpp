@@ -39,6 +39,11 @@ TEST_P(GoldenWatchTest, At101015InTheBlackTheme) {
   ExpectGolden("10:10:15", 0, "watch-101015-theme0.txt");
 }
 
+// The next second is the second hand's second drawing, one pixel shorter.
+TEST_P(GoldenWatchTest, At101016InTheBlackThemeWithTheShorterSecondHand) {
+  ExpectGolden("10:10:15", 0, "watch-101016-theme0.txt");
+}
+
 TEST_P(GoldenWatchTest, At123000InTheWhiteTheme) {
   ExpectGolden("12:30:00", 3, "watch-123000-theme3.txt");
 }
