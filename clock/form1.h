@@ -25,7 +25,7 @@ class Form1 : public ClockEvents, public SkinnedWindow {
   void OnMouseMove() override;
   void OnDisplayChange() override;
   void OnCloseRequest() override;  // ends the program as the menu's exit does
-  void Act();  // the follow step
+  void Act();                      // the follow step
   // Hands the window to the system's move tracking for the left button; returns on release.
   void DragForm(int button);
 
@@ -72,6 +72,8 @@ class Form1 : public ClockEvents, public SkinnedWindow {
   PixelPoint ToPixels(float left, float top);
   // Works the zoom out afresh and, when it changed, resizes, reshapes and repaints the window.
   void Rezoom();
+  // True when the display's twips per pixel changed since the last call.
+  bool KeepHandsOnTheirPixels();
 
   Platform& platform_;
   frmMenu& menu_;
@@ -81,6 +83,7 @@ class Form1 : public ClockEvents, public SkinnedWindow {
   bool first_tick_ = true;
   std::optional<int> zoom_setting_;
   int zoom_ = 1;
+  double hands_tpp_x_ = 0, hands_tpp_y_ = 0;  // the twips per pixel the hands are given in
   // The picture on the window and the one being composed, swapped so neither is reallocated.
   PixelImage shown_;
   PixelImage composed_;

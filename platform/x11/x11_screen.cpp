@@ -1,11 +1,13 @@
 #include "platform/x11/x11_screen.h"
 
 #include <FL/Fl.H>
+#include <X11/Xatom.h>
 #include <X11/Xresource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace tavrik::x11 {
 namespace {
@@ -21,9 +23,7 @@ double WholeDpi(int pixels, int millimetres) {
   return std::max(1.0, std::round(pixels * kMillimetresPerInch / millimetres));
 }
 
-// The resource database as the server held it when the display was opened.
-std::optional<double> ReadXftDpi(Display* display) {
-  const char* resources = XResourceManagerString(display);
+std::optional<double> ParseXftDpi(const char* resources) {
   if (resources == nullptr) return std::nullopt;
   XrmInitialize();
   XrmDatabase database = XrmGetStringDatabase(resources);
@@ -40,11 +40,47 @@ std::optional<double> ReadXftDpi(Display* display) {
   return dpi;
 }
 
+// Xft.dpi as last read: the tick asks for the twips per pixel often, the server is asked
+// only at start and when the desktop changes its resources. One display per process.
+struct XftDpiCache {
+  bool read = false;
+  std::optional<double> dpi;
+};
+
+XftDpiCache& Cache() {
+  static XftDpiCache cache;
+  return cache;
+}
+
 }  // namespace
 
 std::optional<double> XftDpi(Display* display) {
-  static const std::optional<double> dpi = ReadXftDpi(display);  // one display per process
-  return dpi;
+  XftDpiCache& cache = Cache();
+  if (!cache.read) {
+    cache.dpi = ParseXftDpi(XResourceManagerString(display));  // as it was at the display's opening
+    cache.read = true;
+  }
+  return cache.dpi;
+}
+
+bool ReloadXftDpi(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::optional<double> dpi;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1 << 20,
+                         False, XA_STRING, &type, &format, &count, &remaining, &data) == Success &&
+      data != nullptr) {
+    if (type == XA_STRING && format == 8) {
+      dpi = ParseXftDpi(std::string(reinterpret_cast<char*>(data), count).c_str());
+    }
+    XFree(data);
+  }
+  XftDpiCache& cache = Cache();
+  const bool changed = !cache.read || cache.dpi != dpi;
+  cache = {true, dpi};
+  return changed;
 }
 
 double Dpi(Display* display) {

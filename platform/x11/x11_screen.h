@@ -13,6 +13,8 @@ PixelSize PrimaryScreenSize();
 // The desktop's density: Xft.dpi from the resource database when the desktop sets it, the
 // same for both axes and every monitor, as X knows only one.
 std::optional<double> XftDpi(Display* display);
+// Reads Xft.dpi afresh from the root window's resources; true when it changed.
+bool ReloadXftDpi(Display* display);
 // Xft.dpi, else the screen's height in pixels over its height in millimetres.
 double Dpi(Display* display);
 // 1440 twips make an inch; the dots per inch are Xft.dpi, else they come from the screen's

@@ -83,13 +83,15 @@ class TavrikDesktop {
   std::optional<std::string> IniText() const { return ReadFile(IniPath()); }
   std::string LogText() const;
 
+  // The desktop's scale setting, Xft.dpi in the root window's resources.
+  void SetXftDpi(int dpi);
+
   Build build() const { return build_; }
   XSession& session() { return *session_; }
 
  private:
   ProgramSpec TavrikSpec();
   void StopWineServer();
-  void SetXftDpi(int dpi);
 
   Build build_;
   XvfbServer xvfb_;

@@ -15,6 +15,7 @@
 #include "driver/test_window.h"
 #include "golden_picture.h"
 #include "tavrik_desktop.h"
+#include "tavrik_test.h"
 #include "watch_expectations.h"
 #include "watch_menu.h"
 
@@ -183,6 +184,38 @@ TEST_P(ZoomTest, AboutBoxShowsTheIconInWholeBlocksOfTheScreensDensity) {
         [](const std::string& title) { return title == "バージョン情報"; });
   }));
 }
+
+// The desktop's scale setting changes while the watch runs: it zooms again at once. Only
+// the Linux build reads Xft.dpi; Wine keeps its density for the session.
+using DesktopScaleTest = TavrikTest;
+
+TEST_P(DesktopScaleTest, ANewXftDpiZoomsTheRunningWatch) {
+  desktop_.SetFakeTime("@2004-05-06 10:10:15 x0.1");
+  PointerAway();
+  const Window watch = desktop_.StartTavrik();
+  ASSERT_EQ(WatchAt(watch).width, kWatchWidth);
+  desktop_.SetXftDpi(192);
+  ASSERT_TRUE(WaitUntil([&] {
+    const Rect at = WatchAt(watch);
+    return at.width == 2 * kWatchWidth && at.height == 2 * kWatchHeight;
+  })) << "the watch stayed at "
+      << Describe(WatchAt(watch));
+  EXPECT_TRUE(WaitUntil([&] {
+    return PixelsOf(x_.ShapeRectangles(watch, ShapeKind::kBounding)) == PixelsOf(ZoomedOutline(2));
+  }));
+  const golden::GoldenPicture want = golden::LoadGolden(std::string("watch-101015-theme0.txt"));
+  std::vector<std::string> differences;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        differences = golden::Differences(want, WatchPixels(watch), 2 * kWatchWidth, 2);
+        return differences.empty();
+      },
+      60s))
+      << Lines(differences);
+  EXPECT_FALSE(desktop_.IniText().has_value());  // a change of the display writes nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(, DesktopScaleTest, ::testing::Values(Build::kLinux), BuildSuffix);
 
 const std::string kZoom3 = "[WATCH]\r\nZOOM=3\r\n";
 

@@ -211,6 +211,19 @@ TEST(ZoomedWatch, ADensityChangeRezoomsInPlaceUnlessTheSettingHoldsIt) {
   EXPECT_EQ(held.platform.pictures_shown, pictures);
 }
 
+TEST(ZoomedWatch, NewTwipsPerPixelKeepTheHandsOnTheirPixels) {
+  Started s(96, "");
+  s.form.OnTimer();  // the hands drawn
+  const PixelImage before = s.platform.picture;
+  s.platform.dpi = 192;  // the desktop's scale setting, which also sets the twips per pixel
+  s.platform.twips_per_pixel = 7.5;
+  s.form.OnDisplayChange();
+  EXPECT_EQ(s.platform.picture, before);
+  EXPECT_EQ(s.platform.picture_factor, 2);
+  EXPECT_EQ(s.WindowSize().width, 50);
+  EXPECT_FLOAT_EQ(s.form.Width(), 375);
+}
+
 // Two monitors side by side: 96 dpi left of x = 1000, 192 dpi from there on.
 class TwoDensityPlatform : public FakePlatform {
  public:
