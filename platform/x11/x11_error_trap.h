@@ -6,6 +6,9 @@
 
 namespace tavrik::x11 {
 
+// For requests that wait for their reply: Xlib hands such a request's error to the handler
+// before the call returns, so the trap needs no round trip of its own. Errors of requests
+// sent before the trap still reach the handler that was there before.
 class ErrorTrap {
  public:
   explicit ErrorTrap(Display* display);
@@ -13,12 +16,13 @@ class ErrorTrap {
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
 
-  // Waits for the requests sent so far and tells whether any of them failed.
+  // Whether any request made since the trap was set failed.
   bool Failed();
 
  private:
   Display* display_;
   int (*previous_)(Display*, XErrorEvent*);
+  unsigned long first_serial_;
 };
 
 }  // namespace tavrik::x11

@@ -41,14 +41,15 @@ bool DirectPicture::Prepare(Window window, int width, int height) {
   return true;
 }
 
-bool DirectPicture::Put(Window window, std::span<const std::uint32_t> pixels, int width,
-                        int height) {
+bool DirectPicture::Put(Window window, std::span<const std::uint32_t> pixels, int width, int height,
+                        const XRectangle& area) {
   if (unsupported_ || width <= 0 || height <= 0 ||
       pixels.size() < static_cast<std::size_t>(width) * height || !Prepare(window, width, height)) {
     return false;
   }
   image_->data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels.data()));
-  XPutImage(fl_display, window, gc_, image_, 0, 0, 0, 0, width, height);
+  XPutImage(fl_display, window, gc_, image_, area.x, area.y, area.x, area.y, area.width,
+            area.height);
   image_->data = nullptr;
   return true;
 }

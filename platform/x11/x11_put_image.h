@@ -16,9 +16,11 @@ class DirectPicture {
   DirectPicture(const DirectPicture&) = delete;
   DirectPicture& operator=(const DirectPicture&) = delete;
 
-  // Puts width x height pixels at the window's top-left corner; false, having sent nothing,
-  // when the screen's format differs and the caller must convert.
-  bool Put(Window window, std::span<const std::uint32_t> pixels, int width, int height);
+  // Puts the part `area` of a width x height picture into the window, which shows the picture
+  // at its top-left corner; false, having sent nothing, when the screen's format differs and
+  // the caller must convert.
+  bool Put(Window window, std::span<const std::uint32_t> pixels, int width, int height,
+           const XRectangle& area);
 
  private:
   bool Prepare(Window window, int width, int height);

@@ -53,13 +53,45 @@ void ClockWindow::SetPicture(const PixelImage& picture, int factor) {
     for (int copy = 1; copy < factor; ++copy)
       out = std::copy(row_start, row_start + picture_width_, out);
   }
-  // Shown at once where it can be, in the one request; otherwise at FLTK's next drawing.
-  if (!shown() || !direct_.Put(fl_xid(this), pixels_, picture_width_, picture_height_)) redraw();
+  // Shown at once where it can be, in the one request carrying only the pixels that changed
+  // (a second hand's worth); otherwise at FLTK's next drawing.
+  const XRectangle changed = ChangedArea(picture, factor);
+  last_picture_ = picture;
+  last_factor_ = factor;
+  if (changed.width == 0) return;
+  if (!shown() || !direct_.Put(fl_xid(this), pixels_, picture_width_, picture_height_, changed)) {
+    redraw();
+  }
+}
+
+XRectangle ClockWindow::ChangedArea(const PixelImage& picture, int factor) const {
+  const XRectangle whole{0, 0, static_cast<unsigned short>(picture_width_),
+                         static_cast<unsigned short>(picture_height_)};
+  if (factor != last_factor_ || picture.width != last_picture_.width ||
+      picture.height != last_picture_.height) {
+    return whole;
+  }
+  int left = picture.width, top = picture.height, right = -1, bottom = -1;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.At(x, y) == last_picture_.At(x, y)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {0, 0, 0, 0};
+  return {static_cast<short>(left * factor), static_cast<short>(top * factor),
+          static_cast<unsigned short>((right - left + 1) * factor),
+          static_cast<unsigned short>((bottom - top + 1) * factor)};
 }
 
 bool ClockWindow::PutPicture() {
   if (pixels_.empty()) return false;
-  if (direct_.Put(fl_xid(this), pixels_, picture_width_, picture_height_)) return true;
+  const XRectangle whole{0, 0, static_cast<unsigned short>(picture_width_),
+                         static_cast<unsigned short>(picture_height_)};
+  if (direct_.Put(fl_xid(this), pixels_, picture_width_, picture_height_, whole)) return true;
   rgb_.resize(pixels_.size() * 3);
   auto out = rgb_.begin();
   for (std::uint32_t p : pixels_) {
