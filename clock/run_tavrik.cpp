@@ -4,6 +4,7 @@
 #include "clock/form1.h"
 #include "clock/tick_schedule.h"
 #include "menu/frm_menu.h"
+#include "settings/settings_file.h"
 
 namespace tavrik {
 
@@ -13,7 +14,10 @@ int RunTavrik(Platform& platform) {
   platform.CreateClockWindow(form);
   platform.StartTimer(kFirstTickDelay);  // Timer1 runs from the window's creation
   platform.SetWindowIcon(ProgramIcon());
-  form.Load();
+  {
+    const OneSettingsReading one_reading(platform);
+    form.Load();
+  }
   return platform.Run();
 }
 

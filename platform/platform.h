@@ -139,6 +139,10 @@ class SettingsAccess {
   // Replaces or adds the key, creating file and section when missing; failures stay silent.
   virtual void WritePrivateProfileString(const std::string& section, const std::string& key,
                                          const std::string& value, const std::string& path) = 0;
+  // Between these calls the file may be read once and every key served from that reading:
+  // the startup sequence sees one state of the file. A write goes to the file as always.
+  virtual void HoldSettingsReading() {}
+  virtual void ReleaseSettingsReading() {}
 };
 
 class Platform : public SettingsAccess {

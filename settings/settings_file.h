@@ -1,5 +1,6 @@
 // ReadIni and WriteIni: the program's only way to its settings file, Tavrik.ini beside the
-// executable. Nothing is cached; every call finds the file anew through the platform.
+// executable. Nothing is cached outside a OneSettingsReading; every call finds the file anew
+// through the platform.
 #pragma once
 
 #include <string>
@@ -20,5 +21,20 @@ std::string ReadIni(SettingsAccess& access, const std::string& section, const st
 // not reported: the setting simply keeps its old value in the file.
 void WriteIni(SettingsAccess& access, const std::string& section, const std::string& key,
               const std::string& value);
+
+// While one lives, the ReadIni calls all see one reading of the file: a sequence of reads
+// (the startup sequence) gets one consistent state, and the file is read once.
+class OneSettingsReading {
+ public:
+  explicit OneSettingsReading(SettingsAccess& access) : access_(access) {
+    access_.HoldSettingsReading();
+  }
+  OneSettingsReading(const OneSettingsReading&) = delete;
+  OneSettingsReading& operator=(const OneSettingsReading&) = delete;
+  ~OneSettingsReading() { access_.ReleaseSettingsReading(); }
+
+ private:
+  SettingsAccess& access_;
+};
 
 }  // namespace tavrik

@@ -1,7 +1,9 @@
 #include "clock/run_tavrik.h"
 #include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_session_end.h"
 
 int main() {
+  tavrik::x11::EndOnSessionSignals();
   tavrik::X11Platform platform;
   return tavrik::RunTavrik(platform);
 }

@@ -3,11 +3,24 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/x11/x11_error_trap.h"
 
 namespace tavrik::x11 {
+
+namespace {
+
+// Any other program may set a window's frame extents, to anything up to 2^32 - 1: the edges
+// are summed wide and kept where even their differences fit the rectangle's type.
+constexpr std::int64_t kFarthestEdge = std::int64_t{1} << 30;
+
+std::int32_t Edge(std::int64_t position) {
+  return static_cast<std::int32_t>(std::clamp(position, -kFarthestEdge, kFarthestEdge));
+}
+
+}  // namespace
 
 Desktop::Desktop(Display* display) : display_(display) {}
 
@@ -71,22 +84,22 @@ std::optional<PixelRect> Desktop::OuterRect(Window window) {
       trap.Failed()) {
     return std::nullopt;
   }
-  PixelRect rect{root_x, root_y, root_x + static_cast<int>(width),
-                 root_y + static_cast<int>(height)};
-  if (const auto extents = FrameExtents(window)) {
-    rect.left -= static_cast<std::int32_t>(extents->left);
-    rect.right += static_cast<std::int32_t>(extents->right);
-    rect.top -= static_cast<std::int32_t>(extents->top);
-    rect.bottom += static_cast<std::int32_t>(extents->bottom);
-  }
-  return rect;
+  const Extents extents = FrameExtents(window).value_or(Extents{});
+  return PixelRect{Edge(std::int64_t{root_x} - extents.left),
+                   Edge(std::int64_t{root_y} - extents.top),
+                   Edge(std::int64_t{root_x} + width + extents.right),
+                   Edge(std::int64_t{root_y} + height + extents.bottom)};
 }
 
 std::optional<Desktop::Extents> Desktop::FrameExtents(Window window) {
   const auto values = CardinalsOf(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
   if (values.size() != 4) return std::nullopt;
-  return Extents{static_cast<long>(values[0]), static_cast<long>(values[1]),
-                 static_cast<long>(values[2]), static_cast<long>(values[3])};
+  // CARDINALs: 32 bits without sign, whatever the size of long.
+  const auto cardinal = [](unsigned long value) {
+    return static_cast<std::int64_t>(value & 0xFFFFFFFFUL);
+  };
+  return Extents{cardinal(values[0]), cardinal(values[1]), cardinal(values[2]),
+                 cardinal(values[3])};
 }
 
 std::vector<Window> Desktop::ClientWindows() {

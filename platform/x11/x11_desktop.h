@@ -21,7 +21,7 @@ class Desktop {
   std::optional<PixelRect> OuterRect(Window window);
   std::vector<Window> ClientWindows();
   struct Extents {
-    long left = 0, right = 0, top = 0, bottom = 0;
+    std::int64_t left = 0, right = 0, top = 0, bottom = 0;
   };
   // The frame the window manager has put around the window, once it has said so.
   std::optional<Extents> FrameExtents(Window window);

@@ -48,6 +48,9 @@ void X11Platform::WritePrivateProfileString(const std::string& section, const st
   settings_.WritePrivateProfileString(section, key, value, path);
 }
 
+void X11Platform::HoldSettingsReading() { settings_.HoldSettingsReading(); }
+void X11Platform::ReleaseSettingsReading() { settings_.ReleaseSettingsReading(); }
+
 // Screen.
 
 PixelSize X11Platform::ScreenSizePixels() { return x11::PrimaryScreenSize(); }

@@ -27,6 +27,8 @@ class X11Platform : public Platform {
                                std::span<char> buffer, const std::string& path) override;
   void WritePrivateProfileString(const std::string& section, const std::string& key,
                                  const std::string& value, const std::string& path) override;
+  void HoldSettingsReading() override;
+  void ReleaseSettingsReading() override;
 
   PixelSize ScreenSizePixels() override;
   double TwipsPerPixelX() override;

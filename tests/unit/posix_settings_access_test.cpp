@@ -16,11 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Leftovers of an interrupted replacement would show up as extra entries.
+// Leftovers of an interrupted replacement would show up as extra entries; the lock file that
+// writers share stays on purpose.
 std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    if (name != ".Tavrik.ini.lock") names.push_back(name);
   }
   return names;
 }

@@ -2,6 +2,7 @@
 // the same guarantees, so a Tavrik.ini moves between Windows and here unchanged.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -21,9 +22,17 @@ class PosixSettingsAccess : public SettingsAccess {
                                std::span<char> buffer, const std::string& path) override;
   void WritePrivateProfileString(const std::string& section, const std::string& key,
                                  const std::string& value, const std::string& path) override;
+  void HoldSettingsReading() override;
+  void ReleaseSettingsReading() override;
 
  private:
+  std::string TextOf(const std::string& path);
+
   SettingsPlaces places_;
+  bool holding_ = false;
+  // The one reading served while holding: the file's path and text.
+  std::optional<std::pair<std::string, std::string>> held_;
+  bool swept_ = false;  // the leftovers of earlier runs are gone
 };
 
 }  // namespace tavrik

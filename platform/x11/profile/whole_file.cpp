@@ -1,36 +1,24 @@
 #include "platform/x11/profile/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <initializer_list>
+#include <memory>
 #include <string_view>
+
+#include "platform/x11/profile/file_descriptor.h"
 
 namespace tavrik {
 namespace {
 
 constexpr int kNameAttempts = 100;
-
-// Closes the descriptor on every path out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
+constexpr std::string_view kTemporaryEnd = ".tmp";
 
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -42,16 +30,42 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// A new, exclusively created file beside path; the process id keeps two running copies apart.
+// Temporary files are ".NAME.<writer's process id>-<attempt>.tmp" beside the file: the process
+// id keeps two running copies apart, and tells a later writer whose leftover a file is.
+std::string TemporaryStem(const std::string& path) { return "." + NameOf(path) + "."; }
+
 int CreateTemporary(const std::string& path, std::string& temporary) {
-  const std::string stem = FolderOf(path) + "/." + path.substr(path.rfind('/') + 1) + "." +
-                           std::to_string(::getpid()) + "-";
+  const std::string stem =
+      FolderOf(path) + "/" + TemporaryStem(path) + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    temporary = stem + std::to_string(attempt) + ".tmp";
+    temporary = stem + std::to_string(attempt) + std::string(kTemporaryEnd);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+// The writer's process id of a temporary name of ours for path, or nothing for any other name.
+std::optional<pid_t> TemporaryWriter(std::string_view name, std::string_view stem) {
+  if (!name.starts_with(stem) || !name.ends_with(kTemporaryEnd)) return std::nullopt;
+  name.remove_prefix(stem.size());
+  name.remove_suffix(kTemporaryEnd.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return std::nullopt;
+  if (name.find_first_not_of("0123456789-") != std::string_view::npos ||
+      name.find('-', dash + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+  if (error != std::errc() || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+bool WriterIsRunning(pid_t pid) {
+  // One replacement at a time per process: a file under our own id is an earlier run's.
+  if (pid == ::getpid()) return false;
+  return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 void KeepOwnerAndMode(int fd, const std::string& path) {
@@ -72,6 +86,33 @@ void SyncFolder(const std::string& folder) {
   if (fd.get() >= 0) ::fsync(fd.get());
 }
 
+// Holds back the signals that ask the program to end while a temporary file exists; they
+// take effect when the replacement is over, and leave nothing behind.
+class EndRequestsHeld {
+ public:
+  EndRequestsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+  }
+  EndRequestsHeld(const EndRequestsHeld&) = delete;
+  EndRequestsHeld& operator=(const EndRequestsHeld&) = delete;
+  ~EndRequestsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_;
+};
+
+struct FolderCloser {
+  void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
+bool IsSmallRegularFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_size >= 0 &&
+         static_cast<std::size_t>(info.st_size) <= kLargestSettingsFile;
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -80,12 +121,23 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Looked at before it is opened: opening a pipe or a device may block, or do something.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::string();
+    return std::nullopt;
+  }
+  if (!IsSmallRegularFile(info)) return std::nullopt;
+  // Non-blocking all the same, in case the name is swapped for something else meanwhile.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::string();
     return std::nullopt;
   }
+  if (::fstat(fd.get(), &info) != 0 || !IsSmallRegularFile(info)) return std::nullopt;
   std::string text;
   char chunk[4096];
   for (;;) {
@@ -94,10 +146,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     if (got < 0) return std::nullopt;
     if (got == 0) return text;
     text.append(chunk, static_cast<std::size_t>(got));
+    if (text.size() > kLargestSettingsFile) return std::nullopt;  // it grew while read
   }
 }
 
 bool ReplaceWholeFile(const std::string& path, const std::string& contents) {
+  EndRequestsHeld held;
   std::string temporary;
   FileDescriptor fd(CreateTemporary(path, temporary));
   if (fd.get() < 0) return false;
@@ -108,6 +162,16 @@ bool ReplaceWholeFile(const std::string& path, const std::string& contents) {
   }
   SyncFolder(FolderOf(path));
   return true;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::unique_ptr<DIR, FolderCloser> folder(::opendir(FolderOf(path).c_str()));
+  if (!folder) return;
+  const std::string stem = TemporaryStem(path);
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const auto writer = TemporaryWriter(entry->d_name, stem);
+    if (writer && !WriterIsRunning(*writer)) ::unlinkat(::dirfd(folder.get()), entry->d_name, 0);
+  }
 }
 
 bool MakeFolders(const std::string& folder) {
