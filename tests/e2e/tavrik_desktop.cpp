@@ -1,6 +1,7 @@
 #include "tavrik_desktop.h"
 
 #include <X11/Xatom.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <fstream>
@@ -170,7 +171,8 @@ ProgramSpec TavrikDesktop::TavrikSpec() {
     throw std::runtime_error("no " + built.string() + "; build its preset first");
   }
   const auto executable = folder_.path() / built.filename();
-  std::filesystem::copy_file(built, executable, std::filesystem::copy_options::overwrite_existing);
+  // Copied again only when built anew: a test may have made the folder read-only since.
+  std::filesystem::copy_file(built, executable, std::filesystem::copy_options::update_existing);
   const std::string log = (folder_.path() / "tavrik.log").string();
   if (linux_build) {
     auto environment = FakedClock(fake_time_);
@@ -206,6 +208,14 @@ void TavrikDesktop::StopTavrik() {
 bool TavrikDesktop::WaitForTavrikToEnd() {
   int status = 0;
   return tavrik_.WaitForExit(status, static_cast<int>(kDefaultTimeout.count()));
+}
+
+void TavrikDesktop::SignalTavrik(int signal) { ::kill(tavrik_.pid(), signal); }
+
+std::optional<int> TavrikDesktop::WaitForTavrikExitStatus() {
+  int status = 0;
+  if (!tavrik_.WaitForExit(status, static_cast<int>(kDefaultTimeout.count()))) return std::nullopt;
+  return status;
 }
 
 void TavrikDesktop::EndWindowsSession() {

@@ -70,6 +70,11 @@ class TavrikDesktop {
   void LoseDisplay();
   // Whether the program is still in the process table.
   bool TavrikRunning() { return tavrik_.Running(); }
+  // Sends the program a signal, as a session manager, a terminal or `kill` does.
+  void SignalTavrik(int signal);
+  // The wait status once the program has ended; nothing while it still runs at the deadline.
+  std::optional<int> WaitForTavrikExitStatus();
+  pid_t TavrikPid() const { return tavrik_.pid(); }
 
   // A captioned window of another program at that client position, shown and managed by the
   // window manager; for the Windows build a Windows program, since only Wine's own windows
@@ -79,6 +84,7 @@ class TavrikDesktop {
   // The viewable windows of the watch's popup menu and its submenu, in no particular order.
   std::vector<Window> MenuWindows(Window watch);
 
+  std::filesystem::path ProgramFolder() const { return folder_.path(); }
   std::filesystem::path IniPath() const { return folder_.path() / "Tavrik.ini"; }
   std::optional<std::string> IniText() const { return ReadFile(IniPath()); }
   std::string LogText() const;
