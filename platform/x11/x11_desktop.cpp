@@ -14,7 +14,7 @@ namespace {
 
 // Any other program may set a window's frame extents, to anything up to 2^32 - 1: the edges
 // are summed wide and kept where even their differences fit the rectangle's type.
-constexpr std::int64_t kFarthestEdge = std::int64_t{1} << 30;
+constexpr std::int64_t kFarthestEdge = (std::int64_t{1} << 30) - 1;
 
 std::int32_t Edge(std::int64_t position) {
   return static_cast<std::int32_t>(std::clamp(position, -kFarthestEdge, kFarthestEdge));

@@ -45,7 +45,7 @@ TEST_P(HostileWindowTest, HugeFrameExtentsNeverBreakFollowMode) {
 
     x_.Activate(plain->id());
     EXPECT_TRUE(WaitUntil([&] { return WatchAt(watch) == WatchParkedOver(*plain->OuterRect()); }))
-        << c.name << ": watch at " << Describe(WatchAt(watch));
+        << c.name << ": watch at " << Describe(WatchAt(watch)) << "; log: " << desktop_.LogText();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -17,6 +18,9 @@ namespace {
 constexpr int kWineServerTimeoutMs = 30000;
 
 std::map<std::string, std::string> FakedClock(const std::string& faketime = kFakeStart) {
+  // The sanitizer build cannot take libfaketime (both hook the first clock reads of a process,
+  // and they deadlock); its smoke run uses the real clock, with cases that need no faked time.
+  if (std::getenv("TAVRIK_E2E_REAL_CLOCK") != nullptr) return {{"TZ", "UTC"}};
   return {{"TZ", "UTC"}, {"LD_PRELOAD", TAVRIK_LIBFAKETIME}, {"FAKETIME", faketime}};
 }
 
