@@ -9,6 +9,7 @@ TAVRIK_PACKAGES=(
   fonts-noto-cjk fonts-liberation fontconfig
   libpng-dev dpkg-dev file desktop-file-utils appstream lintian unzip locales
   xtrace xrestop  # scripts/compare-clocks: X requests and resources per client
+  clang libclang-rt-14-dev
 )
 
 # What scripts/run leaves out unless it needs them: the Windows build's tools, the private
@@ -19,6 +20,7 @@ TAVRIK_TEST_ONLY_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxtst-dev x11-apps
   faketime libfaketime tesseract-ocr tesseract-ocr-eng
   dpkg-dev file desktop-file-utils appstream lintian unzip locales
+  clang libclang-rt-14-dev
 )
 
 # tavrik_packages_without LIST...: TAVRIK_PACKAGES less the named packages, one per line.
