@@ -20,7 +20,7 @@ TAVRIK_TEST_ONLY_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxtst-dev x11-apps
   faketime libfaketime tesseract-ocr tesseract-ocr-eng
   dpkg-dev file desktop-file-utils appstream lintian unzip locales
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev xrestop
 )
 
 # tavrik_packages_without LIST...: TAVRIK_PACKAGES less the named packages, one per line.
