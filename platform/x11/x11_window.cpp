@@ -45,13 +45,18 @@ void ClockWindow::SetPicture(const PixelImage& picture, int factor) {
   factor = std::max(factor, 1);
   picture_width_ = picture.width * factor;
   picture_height_ = picture.height * factor;
-  pixels_.resize(static_cast<std::size_t>(picture_width_) * picture_height_);
-  auto out = pixels_.begin();
-  for (int y = 0; y < picture.height; ++y) {
-    const auto row_start = out;
-    for (int x = 0; x < picture.width; ++x) out = std::fill_n(out, factor, picture.At(x, y));
-    for (int copy = 1; copy < factor; ++copy)
-      out = std::copy(row_start, row_start + picture_width_, out);
+  if (factor == 1) {
+    pixels_.assign(picture.pixels.begin(), picture.pixels.end());
+  } else {
+    pixels_.resize(static_cast<std::size_t>(picture_width_) * picture_height_);
+    auto out = pixels_.begin();
+    for (int y = 0; y < picture.height; ++y) {
+      const auto row_start = out;
+      for (int x = 0; x < picture.width; ++x) out = std::fill_n(out, factor, picture.At(x, y));
+      for (int copy = 1; copy < factor; ++copy) {
+        out = std::copy(row_start, row_start + picture_width_, out);
+      }
+    }
   }
   // Shown at once where it can be, in the one request carrying only the pixels that changed
   // (a second hand's worth); otherwise at FLTK's next drawing.
@@ -72,9 +77,11 @@ XRectangle ClockWindow::ChangedArea(const PixelImage& picture, int factor) const
     return whole;
   }
   int left = picture.width, top = picture.height, right = -1, bottom = -1;
+  const std::uint32_t* now = picture.pixels.data();
+  const std::uint32_t* before = last_picture_.pixels.data();
   for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      if (picture.At(x, y) == last_picture_.At(x, y)) continue;
+    for (int x = 0; x < picture.width; ++x, ++now, ++before) {
+      if (*now == *before) continue;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
