@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "clock/monitor_choice.h"
 #include "menu/frm_menu.h"
 #include "platform/platform.h"
 #include "skin/line_shape.h"
@@ -67,8 +68,10 @@ class Form1 : public ClockEvents, public SkinnedWindow {
  private:
   // Lays out the hands whose angle changed; true when a line moved.
   bool DrawHands(const LocalTime& now);
-  void CentreOrRestorePosition(double& x, double& y);
-  void ClampToScreen(double& x, double& y);
+  // Moves the watch to its saved place, or centres it, and keeps it on a monitor.
+  void PlaceWatch();
+  TwipsPoint CentredOrSavedPlace(const MonitorsInTwips& monitors);
+  void PlaceAfterDisplayChange();
   PixelPoint ToPixels(float left, float top);
   // Works the zoom out afresh and, when it changed, resizes, reshapes and repaints the window.
   void Rezoom();

@@ -4,7 +4,11 @@
 
 namespace tavrik {
 
-void Form1::OnDisplayChange() { Rezoom(); }
+// The zoom first: the place is then worked out for the watch's new size.
+void Form1::OnDisplayChange() {
+  Rezoom();
+  PlaceAfterDisplayChange();
+}
 
 void Form1::Rezoom() {
   const int zoom = WatchZoom(zoom_setting_, platform_.ClockWindowDpi());

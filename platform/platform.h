@@ -44,6 +44,13 @@ struct PixelPoint {
   friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
 };
 
+// One monitor of the desktop, in screen pixels.
+struct Monitor {
+  PixelRect rect;
+  bool primary = false;
+  friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
 // A picture as 0x00RRGGBB values, row by row from the top-left corner.
 struct PixelImage {
   int width = 0;
@@ -148,8 +155,10 @@ class SettingsAccess {
 class Platform : public SettingsAccess {
  public:
   // Screen.
-  virtual PixelSize ScreenSizePixels() = 0;  // the primary display
-  virtual double TwipsPerPixelX() = 0;       // 15 at 96 dots per inch
+  // The connected monitors, exactly one of them marked primary; the whole screen when the
+  // system tells of no monitors.
+  virtual std::vector<Monitor> Monitors() = 0;
+  virtual double TwipsPerPixelX() = 0;  // 15 at 96 dots per inch
   virtual double TwipsPerPixelY() = 0;
   // Dots per inch of the monitor that holds the clock window: the desktop's scale setting.
   virtual double ClockWindowDpi() = 0;
@@ -185,11 +194,14 @@ class Platform : public SettingsAccess {
   // Lets the user drag the clock window with the left button; returns once it is released.
   virtual void DragClockWindow() = 0;
 
-  // Shows the entries at the mouse pointer; returns the chosen entry's id, or 0 when dismissed.
+  // Shows the entries at the mouse pointer, within the monitor under it; returns the chosen entry's
+  // id, or 0 when dismissed.
   virtual int PopupMenu(const std::vector<MenuEntry>& entries) = 0;
-  // Shows the About box modally, without owner, centred on the screen; returns when closed.
+  // Shows the About box modally, without owner, centred on the monitor that holds the clock
+  // window; returns when closed.
   virtual void ShowAboutModal(const AboutBoxLayout& layout) = 0;
-  // A message box with only an OK button and no icon; returns when OK is pressed.
+  // A message box with only an OK button and no icon, centred like the About box; returns
+  // when OK is pressed.
   virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
 
   // Local date and time.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clock/monitor_choice.h"
 #include "platform/win32/win32_screen.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win32_window_state.h"
@@ -239,7 +240,7 @@ void RegisterAboutBoxClass(HINSTANCE instance) {
 }  // namespace
 
 void ShowAboutBox(HINSTANCE instance, HWND blocked, const AboutBoxLayout& layout,
-                  HWND& active_dialog) {
+                  const PixelRect& monitor, HWND& active_dialog) {
   RegisterAboutBoxClass(instance);
   AboutBoxState state;
   state.layout = &layout;
@@ -251,15 +252,14 @@ void ShowAboutBox(HINSTANCE instance, HWND blocked, const AboutBoxLayout& layout
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  const PixelPoint centred = CentredOn(monitor, {width, height});
 
   // An unowned window would get a taskbar button, and WS_EX_TOOLWINDOW would lose the dialog
   // frame; a hidden owner of its own keeps both, and ties the box to no visible window.
   HWND hidden_owner = CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                       instance, nullptr);
-  HWND box = CreateWindowExW(kExStyle, kClassName, Widen(layout.caption).c_str(), kStyle, left, top,
-                             width, height, hidden_owner, nullptr, instance, &state);
+  HWND box = CreateWindowExW(kExStyle, kClassName, Widen(layout.caption).c_str(), kStyle, centred.x,
+                             centred.y, width, height, hidden_owner, nullptr, instance, &state);
 
   EnableWindow(blocked, FALSE);
   active_dialog = box;

@@ -9,9 +9,10 @@ namespace tavrik::win32 {
 
 constexpr int kProgramIconResource = 1;
 
-// Returns once the box is closed. While it is open, `blocked` takes no mouse input and
-// `active_dialog` holds the box, so that other message pumps can give it its dialog keys.
+// Shows the box centred on the monitor and returns once it is closed. While it is open, `blocked`
+// takes no mouse input and `active_dialog` holds the box, so that other message pumps can give it
+// its dialog keys.
 void ShowAboutBox(HINSTANCE instance, HWND blocked, const AboutBoxLayout& layout,
-                  HWND& active_dialog);
+                  const PixelRect& monitor, HWND& active_dialog);
 
 }  // namespace tavrik::win32

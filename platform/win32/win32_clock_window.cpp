@@ -142,6 +142,7 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
     case WM_ENDSESSION:
       if (wparam) self->OnCloseRequest();
       return 0;
+    case WM_DISPLAYCHANGE:  // a monitor came or went, or a mode changed
     case WM_DPICHANGED:
       // Dragged onto a monitor of another density, or the density itself changed: the core
       // sizes the watch for its new zoom itself rather than take the suggested rectangle.

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "clock/monitor_choice.h"
 #include "platform/win32/win32_about_box.h"
 #include "platform/win32/win32_menu.h"
+#include "platform/win32/win32_monitors.h"
 #include "platform/win32/win32_screen.h"
 #include "platform/win32/win32_text.h"
 
@@ -75,8 +77,10 @@ void Win32Platform::WritePrivateProfileString(const std::string& section, const 
   WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str());
 }
 
-PixelSize Win32Platform::ScreenSizePixels() {
-  return PixelSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+std::vector<Monitor> Win32Platform::Monitors() { return win32::ListMonitors(); }
+
+PixelRect Win32Platform::MonitorOfClockWindow() {
+  return MonitorHolding(ClockWindowRect(), Monitors());
 }
 
 double Win32Platform::TwipsPerPixelX() { return win32::TwipsPerPixel(win32::GetScreenDpi().x); }
@@ -203,11 +207,12 @@ int Win32Platform::PopupMenu(const std::vector<MenuEntry>& entries) {
 }
 
 void Win32Platform::ShowAboutModal(const AboutBoxLayout& layout) {
-  win32::ShowAboutBox(instance_, ClockHwnd(), layout, active_dialog_);
+  win32::ShowAboutBox(instance_, ClockHwnd(), layout, MonitorOfClockWindow(), active_dialog_);
 }
 
 void Win32Platform::MessageBox(const std::string& text, const std::string& caption) {
-  MessageBoxW(nullptr, win32::Widen(text).c_str(), win32::Widen(caption).c_str(), MB_OK);
+  win32::MessageBoxOnMonitor(win32::Widen(text), win32::Widen(caption), MB_OK,
+                             MonitorOfClockWindow());
 }
 
 LocalTime Win32Platform::Now() {

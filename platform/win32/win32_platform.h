@@ -22,7 +22,7 @@ class Win32Platform : public Platform {
   void WritePrivateProfileString(const std::string& section, const std::string& key,
                                  const std::string& value, const std::string& path) override;
 
-  PixelSize ScreenSizePixels() override;
+  std::vector<Monitor> Monitors() override;
   double TwipsPerPixelX() override;
   double TwipsPerPixelY() override;
   double ClockWindowDpi() override;
@@ -61,6 +61,7 @@ class Win32Platform : public Platform {
 
  private:
   HWND ClockHwnd() const;
+  PixelRect MonitorOfClockWindow();
   void ApplyProgramIcon();
 
   HINSTANCE instance_;

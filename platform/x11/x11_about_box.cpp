@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "clock/monitor_choice.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_show.h"
@@ -122,7 +123,7 @@ void PrepareDialog(Window xid, const IconImage* icon) {
 
 // FLTK places the client area, but the box is centred as a whole, frame included; the frame
 // is known only once the window manager has taken the window.
-void CentreWithFrame(Fl_Window& window) {
+void CentreWithFrame(Fl_Window& window, const PixelRect& monitor) {
   const Window xid = fl_xid(&window);
   Desktop desktop(fl_display);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
@@ -131,16 +132,16 @@ void CentreWithFrame(Fl_Window& window) {
     Fl::wait(0.02);
   }
   if (!frame) return;
-  const PixelSize screen = PrimaryScreenSize();
   const int outer_w = window.w() + static_cast<int>(frame->left + frame->right);
   const int outer_h = window.h() + static_cast<int>(frame->top + frame->bottom);
-  window.position((screen.width - outer_w) / 2 + static_cast<int>(frame->left),
-                  (screen.height - outer_h) / 2 + static_cast<int>(frame->top));
+  const PixelPoint outer = CentredOn(monitor, {outer_w, outer_h});
+  window.position(outer.x + static_cast<int>(frame->left), outer.y + static_cast<int>(frame->top));
 }
 
 }  // namespace
 
-void ShowAboutBox(const AboutBoxLayout& layout, FontTable& fonts, const IconImage* window_icon) {
+void ShowAboutBox(const AboutBoxLayout& layout, FontTable& fonts, const IconImage* window_icon,
+                  const PixelRect& monitor) {
   fl_open_display();
   const Converter at;
   const int w = at.X(layout.client_width), h = at.Y(layout.client_height);
@@ -167,8 +168,8 @@ void ShowAboutBox(const AboutBoxLayout& layout, FontTable& fonts, const IconImag
   }
   window.end();
   window.size_range(w, h, w, h);
-  const PixelSize screen = PrimaryScreenSize();
-  window.position((screen.width - w) / 2, (screen.height - h) / 2);
+  const PixelPoint centred = CentredOn(monitor, {w, h});
+  window.position(centred.x, centred.y);
   window.set_modal();
 
   const int transient_before = fl_disable_transient_for;
@@ -176,7 +177,7 @@ void ShowAboutBox(const AboutBoxLayout& layout, FontTable& fonts, const IconImag
   ShowPrepared(window,
                [&](Window xid) { PrepareDialog(xid, window_icon ? window_icon : layout.icon); });
   fl_disable_transient_for = transient_before;
-  CentreWithFrame(window);
+  CentreWithFrame(window, monitor);
   ok->take_focus();
   WaitWhileShown(window);
 }

@@ -6,8 +6,9 @@
 
 namespace tavrik::x11 {
 
-// Builds the dialog anew, shows it modally in the middle of the screen without an owner,
+// Builds the dialog anew, shows it modally in the middle of the monitor without an owner,
 // and destroys it once OK or the close button has closed it.
-void ShowAboutBox(const AboutBoxLayout& layout, FontTable& fonts, const IconImage* window_icon);
+void ShowAboutBox(const AboutBoxLayout& layout, FontTable& fonts, const IconImage* window_icon,
+                  const PixelRect& monitor);
 
 }  // namespace tavrik::x11

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "clock/monitor_choice.h"
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_show.h"
 
@@ -28,7 +29,7 @@ void CloseBox(Fl_Widget* widget, void*) {
 
 }  // namespace
 
-void ShowMessageBox(const std::string& text, const std::string& caption) {
+void ShowMessageBox(const std::string& text, const std::string& caption, const PixelRect& monitor) {
   fl_open_display();
   const int margin = DensityPixels(fl_display, kMargin96);
   const int button_width = DensityPixels(fl_display, kButtonWidth96);
@@ -50,8 +51,8 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
   window.end();
   window.callback(CloseBox);
   window.set_modal();
-  const PixelSize screen = PrimaryScreenSize();
-  window.position((screen.width - w) / 2, (screen.height - h) / 2);
+  const PixelPoint centred = CentredOn(monitor, {w, h});
+  window.position(centred.x, centred.y);
   ShowPrepared(window, [](Window) {});
   WaitWhileShown(window);
 }

@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace tavrik::x11 {
 
-// Returns once OK (or Enter, or the close button) has closed the box.
-void ShowMessageBox(const std::string& text, const std::string& caption);
+// Shows it in the middle of the monitor; returns once OK (or Enter, or the close button) has
+// closed the box.
+void ShowMessageBox(const std::string& text, const std::string& caption, const PixelRect& monitor);
 
 }  // namespace tavrik::x11

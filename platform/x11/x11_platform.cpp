@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <poll.h>
 
+#include "clock/monitor_choice.h"
 #include "platform/x11/x11_about_box.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_drag.h"
@@ -53,7 +54,7 @@ void X11Platform::ReleaseSettingsReading() { settings_.ReleaseSettingsReading();
 
 // Screen.
 
-PixelSize X11Platform::ScreenSizePixels() { return x11::PrimaryScreenSize(); }
+std::vector<Monitor> X11Platform::Monitors() { return x11::ListMonitors(fl_display); }
 double X11Platform::TwipsPerPixelX() { return x11::TwipsPerPixelX(fl_display); }
 double X11Platform::TwipsPerPixelY() { return x11::TwipsPerPixelY(fl_display); }
 double X11Platform::ClockWindowDpi() { return x11::Dpi(fl_display); }
@@ -67,9 +68,15 @@ void X11Platform::CreateClockWindow(ClockEvents& events) {
     FL_NORMAL_SIZE = x11::PointsToPixels(fl_display, x11::kMenuTextPoints);
     events.OnDisplayChange();
   });
+  monitor_watch_ =
+      std::make_unique<x11::MonitorWatch>(fl_display, [&events] { events.OnDisplayChange(); });
 }
 
 bool X11Platform::ClockWindowExists() const { return window_ && window_->shown(); }
+
+PixelRect X11Platform::MonitorOfClockWindow() {
+  return MonitorHolding(ClockWindowRect(), Monitors());
+}
 
 PixelRect X11Platform::ClockWindowRect() {
   if (!window_) return {};
@@ -182,11 +189,11 @@ int X11Platform::PopupMenu(const std::vector<MenuEntry>& entries) {
 }
 
 void X11Platform::ShowAboutModal(const AboutBoxLayout& layout) {
-  x11::ShowAboutBox(layout, fonts_, icon_ ? &*icon_ : nullptr);
+  x11::ShowAboutBox(layout, fonts_, icon_ ? &*icon_ : nullptr, MonitorOfClockWindow());
 }
 
 void X11Platform::MessageBox(const std::string& text, const std::string& caption) {
-  x11::ShowMessageBox(text, caption);
+  x11::ShowMessageBox(text, caption, MonitorOfClockWindow());
 }
 
 // Time and life.

@@ -10,6 +10,7 @@
 #include "platform/x11/profile/posix_settings_access.h"
 #include "platform/x11/x11_density_watch.h"
 #include "platform/x11/x11_fonts.h"
+#include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_timer.h"
 #include "platform/x11/x11_tooltip.h"
 #include "platform/x11/x11_window.h"
@@ -30,7 +31,7 @@ class X11Platform : public Platform {
   void HoldSettingsReading() override;
   void ReleaseSettingsReading() override;
 
-  PixelSize ScreenSizePixels() override;
+  std::vector<Monitor> Monitors() override;
   double TwipsPerPixelX() override;
   double TwipsPerPixelY() override;
   double ClockWindowDpi() override;
@@ -68,6 +69,7 @@ class X11Platform : public Platform {
  private:
   void PrepareClockWindow(unsigned long xid);
   bool ClockWindowExists() const;
+  PixelRect MonitorOfClockWindow();
 
   PosixSettingsAccess settings_;
   x11::FontTable fonts_;
@@ -75,6 +77,7 @@ class X11Platform : public Platform {
   x11::Timer timer_;
   std::unique_ptr<x11::ClockWindow> window_;
   std::unique_ptr<x11::DensityWatch> density_watch_;
+  std::unique_ptr<x11::MonitorWatch> monitor_watch_;
   // Kept until the window is mapped; the core sets the outline before it shows the window.
   std::optional<std::vector<PixelRect>> shape_;
   std::optional<IconImage> icon_;

@@ -89,12 +89,6 @@ double Dpi(Display* display) {
   return WholeDpi(DisplayHeight(display, screen), DisplayHeightMM(display, screen));
 }
 
-PixelSize PrimaryScreenSize() {
-  int x = 0, y = 0, w = 0, h = 0;
-  Fl::screen_xywh(x, y, w, h, 0);
-  return {w, h};
-}
-
 double TwipsPerPixelX(Display* display) {
   if (const auto xft = XftDpi(display)) return kTwipsPerInch / *xft;
   const int screen = DefaultScreen(display);

@@ -1,4 +1,4 @@
-// The primary display's size and resolution.
+// The screen's resolution.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -9,7 +9,6 @@
 
 namespace tavrik::x11 {
 
-PixelSize PrimaryScreenSize();
 // The desktop's density: Xft.dpi from the resource database when the desktop sets it, the
 // same for both axes and every monitor, as X knows only one.
 std::optional<double> XftDpi(Display* display);

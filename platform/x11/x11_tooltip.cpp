@@ -4,9 +4,9 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <algorithm>
-
+#include "clock/monitor_choice.h"
 #include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_screen.h"
 
 namespace tavrik::x11 {
@@ -83,10 +83,12 @@ void HoverTip::FitToText() {
   fl_measure(text_.c_str(), w, h, 0);
   w += 2 * kPadding;
   h += 2 * kPadding;
-  const int x = std::clamp(anchor_x_, 0, std::max(0, Fl::w() - w));
+  // Below the pointer, or above it near the bottom, and never onto another monitor.
+  const PixelRect monitor = MonitorAt({anchor_x_, anchor_y_}, ListMonitors(fl_display));
   int y = anchor_y_ + kBelowPointer;
-  if (y + h > Fl::h()) y = anchor_y_ - h - 2;
-  window_->resize(x, y, w, h);
+  if (y + h > monitor.bottom) y = anchor_y_ - h - 2;
+  const PixelPoint at = KeptWithin(monitor, {w, h}, {anchor_x_, y});
+  window_->resize(at.x, at.y, w, h);
 }
 
 }  // namespace tavrik::x11

@@ -31,6 +31,7 @@ class FakePlatform : public Platform {
  public:
   // What the fake pretends the system is.
   PixelSize screen{1920, 1080};
+  std::vector<Monitor> monitors;  // none: one primary monitor of the screen's size at (0, 0)
   double twips_per_pixel = 15;
   double dpi = 96;  // of the monitor that holds the watch
   LocalTime now{2004, 5, 6, 10, 10, 15};
@@ -72,7 +73,10 @@ class FakePlatform : public Platform {
   std::vector<std::byte> applied_region;
   std::vector<PixelPoint> moves;
 
-  PixelSize ScreenSizePixels() override { return screen; }
+  std::vector<Monitor> Monitors() override {
+    if (!monitors.empty()) return monitors;
+    return {{{0, 0, screen.width, screen.height}, true}};
+  }
   double TwipsPerPixelX() override { return twips_per_pixel; }
   double TwipsPerPixelY() override { return twips_per_pixel; }
   double ClockWindowDpi() override { return dpi; }
