@@ -1,5 +1,7 @@
 #include "platform/win32/win32_clock_window.h"
 
+#include "clock/monitor_choice.h"
+#include "platform/win32/win32_monitors.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win32_window_state.h"
 
@@ -102,6 +104,7 @@ LRESULT ClockWindow::OnNotify(const NMHDR& header, LPARAM lparam) {
     reinterpret_cast<NMTTDISPINFOW*>(lparam)->lpszText = tooltip_text_.data();
   } else if (header.code == TTN_SHOW) {
     SetWindowTextW(tooltip_, tooltip_text_.c_str());
+    return OnToolTipShow();
   }
   return 0;
 }
@@ -188,5 +191,19 @@ void ClockWindow::OnMouseMove() { events_.OnMouseMove(); }
 void ClockWindow::OnDisplayChange() { events_.OnDisplayChange(); }
 
 void ClockWindow::OnCloseRequest() { events_.OnCloseRequest(); }
+
+// The tip opens where the control puts it, but never across the edge of the monitor under
+// the pointer (Wine lets it spill onto the next one). TRUE: we placed it ourselves.
+LRESULT ClockWindow::OnToolTipShow() {
+  RECT tip{};
+  POINT cursor{};
+  if (!GetWindowRect(tooltip_, &tip) || !GetCursorPos(&cursor)) return FALSE;
+  const PixelPoint placed{tip.left, tip.top};
+  const PixelPoint kept = KeptWithin(MonitorAt({cursor.x, cursor.y}, ListMonitors()),
+                                     {tip.right - tip.left, tip.bottom - tip.top}, placed);
+  if (kept == placed) return FALSE;
+  SetWindowPos(tooltip_, nullptr, kept.x, kept.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return TRUE;
+}
 
 }  // namespace tavrik::win32

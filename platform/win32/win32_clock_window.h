@@ -39,6 +39,7 @@ class ClockWindow {
   void OnMouseMove();
   void OnDisplayChange();
   void OnCloseRequest();
+  LRESULT OnToolTipShow();
 
   ClockEvents& events_;
   HWND hwnd_ = nullptr;

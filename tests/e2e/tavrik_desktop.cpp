@@ -16,6 +16,8 @@ namespace e2e {
 namespace {
 
 constexpr int kWineServerTimeoutMs = 30000;
+// Room for the host windows of every nested screen a test asks for.
+constexpr char kNestingHostScreen[] = "2600x1600x24";
 
 std::map<std::string, std::string> FakedClock(const std::string& faketime = kFakeStart) {
   // The sanitizer build cannot take libfaketime (both hook the first clock reads of a process,
@@ -128,10 +130,17 @@ void SetWineLogPixels(int dpi) {
 std::string BuildName(Build build) { return build == Build::kLinux ? "Linux" : "Windows"; }
 
 TavrikDesktop::TavrikDesktop(Build build, const Density& density)
+    : TavrikDesktop(build, density, {}) {}
+
+TavrikDesktop::TavrikDesktop(Build build, const Density& density,
+                             const std::vector<std::string>& xephyr_options)
     : build_(build),
-      xvfb_("1280x1024x24", density.dpi),
-      openbox_(xvfb_.display_name()),
-      session_(std::make_unique<XSession>(xvfb_.display_name())),
+      xvfb_(xephyr_options.empty() ? "1280x1024x24" : kNestingHostScreen, density.dpi),
+      nested_(xephyr_options.empty()
+                  ? nullptr
+                  : std::make_unique<XephyrServer>(xvfb_.display_name(), xephyr_options)),
+      openbox_(DisplayName()),
+      session_(std::make_unique<XSession>(DisplayName())),
       wine_dpi_(density.dpi) {
   if (density.xft_dpi) SetXftDpi(*density.xft_dpi);
   if (build_ != Build::kWindows) return;
@@ -159,6 +168,10 @@ void TavrikDesktop::SetXftDpi(int dpi) {
   XSync(display, False);
 }
 
+const std::string& TavrikDesktop::DisplayName() const {
+  return nested_ ? nested_->display_name() : xvfb_.display_name();
+}
+
 void TavrikDesktop::StopWineServer() {
   RunWineServer("-k");
   RunWineServer("-w");
@@ -180,11 +193,11 @@ ProgramSpec TavrikDesktop::TavrikSpec() {
   const std::string log = (folder_.path() / "tavrik.log").string();
   if (linux_build) {
     auto environment = FakedClock(fake_time_);
-    environment["DISPLAY"] = xvfb_.display_name();
+    environment["DISPLAY"] = DisplayName();
     return {{executable.string()}, environment, folder_.path().string(), log};
   }
   return {{TAVRIK_WINE, executable.string()},
-          WineEnvironment(xvfb_.display_name(), fake_time_),
+          WineEnvironment(DisplayName(), fake_time_),
           folder_.path().string(),
           log};
 }
@@ -239,8 +252,22 @@ void TavrikDesktop::LoseDisplay() {
 std::unique_ptr<ClientWindow> TavrikDesktop::OpenClientWindow(const std::string& title,
                                                               const Rect& client) {
   if (build_ == Build::kLinux) return std::make_unique<XClientWindow>(*session_, title, client);
-  return std::make_unique<WineClientWindow>(*session_, xvfb_.display_name(), folder_.path(), title,
+  return std::make_unique<WineClientWindow>(*session_, DisplayName(), folder_.path(), title,
                                             client);
+}
+
+bool TavrikDesktop::ChangeScreenMode(int width, int height) {
+  if (build_ == Build::kLinux) {
+    nested_->ResizeScreen(width, height);
+    return true;
+  }
+  ChildProcess change(
+      {{TAVRIK_WINE, TAVRIK_WINDOWS_DISPLAY_MODE, std::to_string(width), std::to_string(height)},
+       WineEnvironment(DisplayName()),
+       folder_.path().string(),
+       ""});
+  int status = -1;
+  return change.WaitForExit(status, kWineServerTimeoutMs) && status == 0;
 }
 
 std::vector<Window> TavrikDesktop::MenuWindows(Window watch) {

@@ -48,6 +48,10 @@ class ClientWindow {
 class TavrikDesktop {
  public:
   explicit TavrikDesktop(Build build, const Density& density = {});
+  // A desktop of several monitors or of a screen that changes size: Xephyr with these
+  // options (see XephyrServer), nested in the Xvfb.
+  TavrikDesktop(Build build, const Density& density,
+                const std::vector<std::string>& xephyr_options);
   ~TavrikDesktop();
   TavrikDesktop(const TavrikDesktop&) = delete;
   TavrikDesktop& operator=(const TavrikDesktop&) = delete;
@@ -91,6 +95,10 @@ class TavrikDesktop {
 
   // The desktop's scale setting, Xft.dpi in the root window's resources.
   void SetXftDpi(int dpi);
+  // The nested screen takes a new size, as when a monitor's mode changes: for the Linux build
+  // RandR announces it; for the Windows build a Windows program asks for the mode, as a game
+  // does, and Wine tells every window. False if the mode was refused.
+  bool ChangeScreenMode(int width, int height);
 
   Build build() const { return build_; }
   XSession& session() { return *session_; }
@@ -98,9 +106,11 @@ class TavrikDesktop {
  private:
   ProgramSpec TavrikSpec();
   void StopWineServer();
+  const std::string& DisplayName() const;
 
   Build build_;
   XvfbServer xvfb_;
+  std::unique_ptr<XephyrServer> nested_;  // the desktop when there is one
   Openbox openbox_;
   std::unique_ptr<XSession> session_;
   int wine_dpi_;

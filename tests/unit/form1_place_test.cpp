@@ -1,6 +1,7 @@
 // Where the watch stands on several monitors, at start-up and when the monitors change.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct PlaceCase {
   std::string ini;  // empty: no settings file
   PixelPoint placed;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.what; }
 
 class PlaceOnMonitorsTest : public ::testing::TestWithParam<PlaceCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace tavrik {
@@ -24,6 +25,8 @@ struct HoldingCase {
   PixelRect window;
   PixelRect monitor;
 };
+
+void PrintTo(const HoldingCase& c, std::ostream* out) { *out << c.what; }
 
 class MonitorHoldingTest : public ::testing::TestWithParam<HoldingCase> {};
 
@@ -58,6 +61,10 @@ struct BoxCase {
   PixelPoint centred;
   PixelPoint kept;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* out) {
+  *out << c.box.width << "x" << c.box.height << " on " << c.area.left << "," << c.area.top;
+}
 
 class BoxOnArea : public ::testing::TestWithParam<BoxCase> {};
 

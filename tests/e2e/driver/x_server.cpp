@@ -5,7 +5,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "driver/wait.h"
 
@@ -25,8 +27,39 @@ std::string ReadDisplayNumber(int fd) {
     text.append(buffer, static_cast<std::size_t>(n));
   }
   const auto end = text.find('\n');
-  if (end == std::string::npos || end == 0) throw std::runtime_error("Xvfb did not start");
+  if (end == std::string::npos || end == 0) throw std::runtime_error("X server did not start");
   return text.substr(0, end);
+}
+
+bool AcceptsClients(const std::string& display_name) {
+  return WaitUntil([&] {
+    Display* d = XOpenDisplay(display_name.c_str());
+    if (d != nullptr) XCloseDisplay(d);
+    return d != nullptr;
+  });
+}
+
+// Starts a server that writes its display number to the file descriptor named by the
+// "{fd}" argument (-displayfd), and returns ":N" once it accepts clients.
+std::string StartServer(ChildProcess& process, std::vector<std::string> argv,
+                        std::map<std::string, std::string> environment) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  for (std::string& argument : argv) {
+    if (argument == "{fd}") argument = std::to_string(fds[1]);
+  }
+  process.Start({std::move(argv), std::move(environment), "", ""});
+  close(fds[1]);
+  std::string display_name;
+  try {
+    display_name = ":" + ReadDisplayNumber(fds[0]);
+  } catch (...) {
+    close(fds[0]);
+    throw;
+  }
+  close(fds[0]);
+  if (!AcceptsClients(display_name)) throw std::runtime_error("X server does not accept clients");
+  return display_name;
 }
 
 Window WindowProperty(Display* display, Window window, const char* name) {
@@ -89,30 +122,42 @@ bool WindowManagerManagesWindows(const std::string& display_name) {
 }  // namespace
 
 XvfbServer::XvfbServer(const std::string& screen, int dpi) {
-  int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-  process_.Start({{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                   "-dpi", std::to_string(dpi), "-nolisten", "tcp", "-noreset"},
-                  {},
-                  "",
-                  ""});
-  close(fds[1]);
-  try {
-    display_name_ = ":" + ReadDisplayNumber(fds[0]);
-  } catch (...) {
-    close(fds[0]);
-    throw;
-  }
-  close(fds[0]);
-  const bool ready = WaitUntil([&] {
-    Display* d = XOpenDisplay(display_name_.c_str());
-    if (d != nullptr) XCloseDisplay(d);
-    return d != nullptr;
-  });
-  if (!ready) throw std::runtime_error("Xvfb does not accept clients");
+  display_name_ = StartServer(process_,
+                              {"/usr/bin/Xvfb", "-displayfd", "{fd}", "-screen", "0", screen,
+                               "-dpi", std::to_string(dpi), "-nolisten", "tcp", "-noreset"},
+                              {});
 }
 
 XvfbServer::~XvfbServer() { process_.Stop(); }
+
+XephyrServer::XephyrServer(const std::string& host_display, const std::vector<std::string>& options)
+    : host_display_(host_display) {
+  std::vector<std::string> argv{"/usr/bin/Xephyr", "-displayfd", "{fd}",    "-dpi", "96",
+                                "-nolisten",       "tcp",        "-noreset"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  display_name_ = StartServer(process_, std::move(argv), {{"DISPLAY", host_display}});
+}
+
+XephyrServer::~XephyrServer() { process_.Stop(); }
+
+// The host has no window manager: Xephyr's windows are the root's only children.
+void XephyrServer::ResizeScreen(int width, int height) {
+  Display* host = XOpenDisplay(host_display_.c_str());
+  if (host == nullptr) throw std::runtime_error("no host display");
+  Window root = None, parent = None, *children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(host, DefaultRootWindow(host), &root, &parent, &children, &count);
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(host, children[i], &attributes) &&
+        attributes.map_state == IsViewable) {
+      XResizeWindow(host, children[i], static_cast<unsigned>(width), static_cast<unsigned>(height));
+    }
+  }
+  if (children != nullptr) XFree(children);
+  XSync(host, False);
+  XCloseDisplay(host);
+}
 
 Openbox::Openbox(const std::string& display_name) {
   process_.Start({{"/usr/bin/openbox", "--sm-disable", "--config-file", TAVRIK_OPENBOX_CONFIG},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "driver/process.h"
 
@@ -20,6 +21,27 @@ class XvfbServer {
   void Stop() { process_.Stop(); }
 
  private:
+  ChildProcess process_;
+  std::string display_name_;
+};
+
+// A Xephyr nested in a host X server, for what Xvfb cannot show: several Xinerama heads
+// ("+xinerama -screen 1280x800 -screen 1280x600"), or a screen whose size changes under
+// RandR ("-resizeable -screen 1920x1080"). It runs at 96 dpi.
+class XephyrServer {
+ public:
+  XephyrServer(const std::string& host_display, const std::vector<std::string>& options);
+  ~XephyrServer();
+  XephyrServer(const XephyrServer&) = delete;
+  XephyrServer& operator=(const XephyrServer&) = delete;
+
+  const std::string& display_name() const { return display_name_; }
+  // Resizes the host window of a resizeable screen, as a user resizes a nested desktop; the
+  // nested screen takes the new size and RandR announces it.
+  void ResizeScreen(int width, int height);
+
+ private:
+  std::string host_display_;
   ChildProcess process_;
   std::string display_name_;
 };

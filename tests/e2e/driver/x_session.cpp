@@ -222,6 +222,16 @@ std::vector<std::uint32_t> XSession::ScreenPixels(const Rect& area) {
 void XSession::MovePointer(int root_x, int root_y) {
   XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, CurrentTime);
   Sync();
+  // A nested Xephyr with Xinerama heads can stop XTest's pointer at the edge of its head;
+  // a warp crosses to the other head, with the same motion events.
+  Window root = None, child = None;
+  int x = 0, y = 0, window_x = 0, window_y = 0;
+  unsigned int mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &window_x, &window_y,
+                &mask);
+  if (x == root_x && y == root_y) return;
+  XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, root_x, root_y);
+  Sync();
 }
 
 void XSession::PressButton(unsigned int button) {
