@@ -65,6 +65,23 @@ int Keep(std::int32_t low, std::int32_t high, int size, int wanted) {
 
 }  // namespace
 
+std::vector<Monitor> ChooseMonitors(std::vector<Monitor> monitors,
+                                    const std::vector<PixelRect>& heads, const PixelRect& screen) {
+  if (monitors.size() > 1) {
+    bool marked = false;
+    for (Monitor& monitor : monitors) {
+      monitor.primary = monitor.primary && !marked;
+      marked = marked || monitor.primary;
+    }
+    if (!marked) monitors.front().primary = true;
+    return monitors;
+  }
+  if (heads.empty()) return {{screen, true}};
+  std::vector<Monitor> from_heads;
+  for (const PixelRect& head : heads) from_heads.push_back({head, from_heads.empty()});
+  return from_heads;
+}
+
 PixelRect PrimaryMonitor(const std::vector<Monitor>& monitors) {
   const auto primary = std::find_if(monitors.begin(), monitors.end(),
                                     [](const Monitor& monitor) { return monitor.primary; });

@@ -8,6 +8,12 @@
 
 namespace tavrik {
 
+// For a system that tells of its monitors three ways (X11: RandR 1.5 monitors, Xinerama heads,
+// the screen): the monitors when it lists more than one, with one primary (the first when it
+// marks none); else the heads, the first being the primary; else the whole screen.
+std::vector<Monitor> ChooseMonitors(std::vector<Monitor> monitors,
+                                    const std::vector<PixelRect>& heads, const PixelRect& screen);
+
 // The monitor marked primary, else the first; an empty rectangle when there are none.
 PixelRect PrimaryMonitor(const std::vector<Monitor>& monitors);
 // The monitor sharing the most area with the window; when it overlaps none, the nearest one.

@@ -22,7 +22,7 @@ struct PendingBox {
   HHOOK hook = nullptr;
   PixelRect monitor;
 };
-thread_local PendingBox* pending_box = nullptr;
+PendingBox* pending_box = nullptr;  // the hook has no data of its own; one box at a time
 
 LRESULT CALLBACK CentreOnActivate(int code, WPARAM wparam, LPARAM lparam) {
   PendingBox* box = pending_box;

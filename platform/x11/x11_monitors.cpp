@@ -4,6 +4,8 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
+#include "clock/monitor_choice.h"
+
 namespace tavrik::x11 {
 namespace {
 
@@ -26,42 +28,28 @@ std::vector<Monitor> RandrMonitors(Display* display) {
   return monitors;
 }
 
-std::vector<Monitor> XineramaHeads(Display* display) {
+std::vector<PixelRect> XineramaHeads(Display* display) {
   int event_base = 0, error_base = 0;
   if (!XineramaQueryExtension(display, &event_base, &error_base) || !XineramaIsActive(display)) {
     return {};
   }
   int count = 0;
-  XineramaScreenInfo* heads = XineramaQueryScreens(display, &count);
-  std::vector<Monitor> monitors;
+  XineramaScreenInfo* info = XineramaQueryScreens(display, &count);
+  std::vector<PixelRect> heads;
   for (int i = 0; i < count; ++i) {
-    monitors.push_back(
-        {RectOf(heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height), i == 0});
+    heads.push_back(RectOf(info[i].x_org, info[i].y_org, info[i].width, info[i].height));
   }
-  if (heads != nullptr) XFree(heads);
-  return monitors;
-}
-
-// With no monitor marked (RandR without a primary output), the first one stands in.
-std::vector<Monitor> WithOnePrimary(std::vector<Monitor> monitors) {
-  bool marked = false;
-  for (Monitor& monitor : monitors) {
-    monitor.primary = monitor.primary && !marked;
-    marked = marked || monitor.primary;
-  }
-  if (!marked) monitors.front().primary = true;
-  return monitors;
+  if (info != nullptr) XFree(info);
+  return heads;
 }
 
 }  // namespace
 
 std::vector<Monitor> ListMonitors(Display* display) {
-  if (auto monitors = RandrMonitors(display); monitors.size() > 1) {
-    return WithOnePrimary(std::move(monitors));
-  }
-  if (auto heads = XineramaHeads(display); !heads.empty()) return heads;
   const int screen = DefaultScreen(display);
-  return {{RectOf(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)), true}};
+  return ChooseMonitors(
+      RandrMonitors(display), XineramaHeads(display),
+      RectOf(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)));
 }
 
 MonitorWatch::MonitorWatch(Display* display, std::function<void()> changed)

@@ -11,7 +11,8 @@
 namespace tavrik::x11 {
 
 // RandR 1.5 monitors when it lists more than one (nested and older servers list only the
-// first), else the Xinerama heads with head 0 as the primary, else the whole screen.
+// first), else the Xinerama heads with head 0 as the primary, else the whole screen; RandR
+// marks its primary output's monitor.
 std::vector<Monitor> ListMonitors(Display* display);
 
 // Calls back once the event loop is idle after RandR reports a change of the screen's

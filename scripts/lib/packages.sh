@@ -2,8 +2,8 @@
 TAVRIK_PACKAGES=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libfltk1.3-dev libx11-dev libxext-dev libxtst-dev libxft-dev
-  xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
+  libfltk1.3-dev libx11-dev libxext-dev libxtst-dev libxft-dev libxrandr-dev libxinerama-dev
+  xvfb xserver-xephyr xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   faketime libfaketime tesseract-ocr tesseract-ocr-eng
   g++-mingw-w64-x86-64 mingw-w64-tools wine wine64
   fonts-noto-cjk fonts-liberation fontconfig

@@ -11,6 +11,50 @@ namespace {
 // A primary of 1920 x 1080 with a smaller monitor to its right, top edges level.
 const std::vector<Monitor> kSideBySide{{{0, 0, 1920, 1080}, true}, {{1920, 0, 3200, 1024}, false}};
 
+struct SourcesCase {
+  const char* what;
+  std::vector<Monitor> listed;
+  std::vector<PixelRect> heads;
+  std::vector<Monitor> chosen;
+};
+
+void PrintTo(const SourcesCase& c, std::ostream* out) { *out << c.what; }
+
+class ChooseMonitorsTest : public ::testing::TestWithParam<SourcesCase> {};
+
+const PixelRect kScreen{0, 0, 2560, 800};
+
+TEST_P(ChooseMonitorsTest, ListedMonitorsWhenSeveralElseHeadsElseTheScreen) {
+  const SourcesCase& c = GetParam();
+  EXPECT_EQ(ChooseMonitors(c.listed, c.heads, kScreen), c.chosen) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChooseMonitorsTest,
+    ::testing::Values(
+        SourcesCase{"two listed, the second marked",
+                    {{{0, 0, 1280, 600}, false}, {{1280, 0, 2560, 800}, true}},
+                    {{0, 0, 1280, 800}},
+                    {{{0, 0, 1280, 600}, false}, {{1280, 0, 2560, 800}, true}}},
+        SourcesCase{"two listed, none marked: the first",
+                    {{{0, 0, 1280, 800}, false}, {{1280, 0, 2560, 600}, false}},
+                    {},
+                    {{{0, 0, 1280, 800}, true}, {{1280, 0, 2560, 600}, false}}},
+        SourcesCase{"two listed, both marked: the first of them",
+                    {{{0, 0, 1280, 800}, true}, {{1280, 0, 2560, 600}, true}},
+                    {},
+                    {{{0, 0, 1280, 800}, true}, {{1280, 0, 2560, 600}, false}}},
+        SourcesCase{"one listed: the heads, head 0 primary",
+                    {{{0, 0, 1280, 800}, true}},
+                    {{1280, 0, 2560, 800}, {0, 0, 1280, 600}},
+                    {{{1280, 0, 2560, 800}, true}, {{0, 0, 1280, 600}, false}}},
+        SourcesCase{"none listed, one head", {}, {{0, 0, 2560, 800}}, {{{0, 0, 2560, 800}, true}}},
+        SourcesCase{"nothing: the screen", {}, {}, {{kScreen, true}}},
+        SourcesCase{"one listed, no heads: the screen",
+                    {{{100, 0, 1380, 800}, false}},
+                    {},
+                    {{kScreen, true}}}));
+
 TEST(PrimaryMonitor, IsTheMarkedOneElseTheFirst) {
   EXPECT_EQ(PrimaryMonitor(kSideBySide), (PixelRect{0, 0, 1920, 1080}));
   EXPECT_EQ(PrimaryMonitor({{{0, 0, 1280, 600}, false}, {{1280, 0, 2560, 800}, true}}),
@@ -76,15 +120,14 @@ TEST_P(BoxOnArea, CentresAndKeepsWithin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxOnArea,
-    ::testing::Values(BoxCase{{0, 0, 1920, 1080}, {301, 101}, {10, 20}, {809, 489}, {10, 20}},
-                      BoxCase{{1280, 0, 2560, 800}, {300, 100}, {2500, 790}, {1770, 350},
-                              {2260, 700}},
-                      BoxCase{{-1280, -200, 0, 824}, {300, 100}, {-1300, -300}, {-790, 262},
-                              {-1280, -200}},
-                      // Larger than the area: centred by halving toward zero, kept at the
-                      // left and top edges.
-                      BoxCase{{0, 0, 20, 30}, {25, 33}, {5, 5}, {-2, -1}, {0, 0}},
-                      BoxCase{{100, 0, 120, 30}, {25, 33}, {105, 5}, {98, -1}, {100, 0}}));
+    ::testing::Values(
+        BoxCase{{0, 0, 1920, 1080}, {301, 101}, {10, 20}, {809, 489}, {10, 20}},
+        BoxCase{{1280, 0, 2560, 800}, {300, 100}, {2500, 790}, {1770, 350}, {2260, 700}},
+        BoxCase{{-1280, -200, 0, 824}, {300, 100}, {-1300, -300}, {-790, 262}, {-1280, -200}},
+        // Larger than the area: centred by halving toward zero, kept at the
+        // left and top edges.
+        BoxCase{{0, 0, 20, 30}, {25, 33}, {5, 5}, {-2, -1}, {0, 0}},
+        BoxCase{{100, 0, 120, 30}, {25, 33}, {105, 5}, {98, -1}, {100, 0}}));
 
 TEST(InTwips, ScalesEachEdgeAndFindsThePrimary) {
   const MonitorsInTwips twips =
