@@ -237,7 +237,7 @@ std::optional<int> TavrikDesktop::WaitForTavrikExitStatus() {
 
 void TavrikDesktop::EndWindowsSession() {
   ChildProcess wineboot({{TAVRIK_WINE, "wineboot", "--end-session"},
-                         WineEnvironment(xvfb_.display_name(), fake_time_),
+                         WineEnvironment(DisplayName(), fake_time_),
                          folder_.path().string(),
                          ""});
   int status = 0;
