@@ -1,6 +1,5 @@
 #include "platform/x11/x11_monitors.h"
 
-#include <FL/Fl.H>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -50,41 +49,6 @@ std::vector<Monitor> ListMonitors(Display* display) {
   return ChooseMonitors(
       RandrMonitors(display), XineramaHeads(display),
       RectOf(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)));
-}
-
-MonitorWatch::MonitorWatch(Display* display, std::function<void()> changed)
-    : display_(display), changed_(std::move(changed)) {
-  int error_base = 0;
-  if (!XRRQueryExtension(display_, &event_base_, &error_base)) return;
-  // A new primary or a moved monitor can leave the screen's size as it was.
-  XRRSelectInput(display_, DefaultRootWindow(display_),
-                 RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-  Fl::add_system_handler(OnSystemEvent, this);
-}
-
-MonitorWatch::~MonitorWatch() {
-  Fl::remove_system_handler(OnSystemEvent);
-  Fl::remove_timeout(Report, this);
-}
-
-// FLTK sees the event too: it is not consumed.
-int MonitorWatch::OnSystemEvent(void* event, void* data) {
-  auto* self = static_cast<MonitorWatch*>(data);
-  auto* xevent = static_cast<XEvent*>(event);
-  if (xevent->type != self->event_base_ + RRScreenChangeNotify &&
-      xevent->type != self->event_base_ + RRNotify) {
-    return 0;
-  }
-  XRRUpdateConfiguration(xevent);  // Xlib's own idea of the screen's size follows
-  Fl::remove_timeout(Report, self);
-  Fl::add_timeout(0, Report, self);
-  return 0;
-}
-
-// FLTK keeps the screens it found at start; its menus must place themselves on today's.
-void MonitorWatch::Report(void* data) {
-  Fl::call_screen_init();
-  static_cast<MonitorWatch*>(data)->changed_();
 }
 
 }  // namespace tavrik::x11

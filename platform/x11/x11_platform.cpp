@@ -64,12 +64,10 @@ double X11Platform::ClockWindowDpi() { return x11::Dpi(fl_display); }
 void X11Platform::CreateClockWindow(ClockEvents& events) {
   window_ = std::make_unique<x11::ClockWindow>(events, tip_);
   timer_.Attach(events);
-  density_watch_ = std::make_unique<x11::DensityWatch>(fl_display, [&events] {
+  display_watch_ = std::make_unique<x11::DisplayWatch>(fl_display, [&events] {
     FL_NORMAL_SIZE = x11::PointsToPixels(fl_display, x11::kMenuTextPoints);
     events.OnDisplayChange();
   });
-  monitor_watch_ =
-      std::make_unique<x11::MonitorWatch>(fl_display, [&events] { events.OnDisplayChange(); });
 }
 
 bool X11Platform::ClockWindowExists() const { return window_ && window_->shown(); }

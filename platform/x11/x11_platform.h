@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/profile/posix_settings_access.h"
-#include "platform/x11/x11_density_watch.h"
+#include "platform/x11/x11_display_watch.h"
 #include "platform/x11/x11_fonts.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_timer.h"
@@ -76,8 +76,7 @@ class X11Platform : public Platform {
   x11::HoverTip tip_;
   x11::Timer timer_;
   std::unique_ptr<x11::ClockWindow> window_;
-  std::unique_ptr<x11::DensityWatch> density_watch_;
-  std::unique_ptr<x11::MonitorWatch> monitor_watch_;
+  std::unique_ptr<x11::DisplayWatch> display_watch_;
   // Kept until the window is mapped; the core sets the outline before it shows the window.
   std::optional<std::vector<PixelRect>> shape_;
   std::optional<IconImage> icon_;
