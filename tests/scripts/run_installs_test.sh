@@ -13,7 +13,7 @@ exit 1
 SHIM
 cat >"$shims/apt-get" <<'SHIM'
 #!/bin/sh
-[ "$1" = update ] && exit 0
+case " $* " in *" update "*) exit 0 ;; esac
 echo "$@" >>"$TAVRIK_TEST_APT_LOG"
 SHIM
 cat >"$shims/sudo" <<'SHIM'
