@@ -53,6 +53,14 @@ int RunProgram(std::vector<std::string> argv, const std::string& in, const std::
 // drive letters made here stay out of theirs.
 std::string PrefixFolder() { return TAVRIK_WINE_PREFIX; }
 
+// Cases run as separate processes, often several at once; a wineserver that ends when its
+// last client goes can be shutting down just as the next case's probe connects ("recvmsg:
+// Connection reset by peer"). One that stays 30 s past its last client spans the gaps, and
+// starting it again while one runs is a no-op.
+void KeepWineserverBetweenCases() {
+  RunProgram({"wineserver", "-p30"}, "/dev/null", "/dev/null", kPrefixTimeoutSeconds);
+}
+
 // Environment for every Wine run: a quiet console program that needs no display; the
 // prefix, once made, is marked so that later runs (and parallel tests) only wait on the lock.
 void PrepareWine(const std::string& prefix) {
@@ -61,7 +69,10 @@ void PrepareWine(const std::string& prefix) {
   ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
   ::unsetenv("DISPLAY");
   const std::string marker = prefix + "/.tavrik-ini-ready";
-  if (fs::exists(marker)) return;
+  if (fs::exists(marker)) {
+    KeepWineserverBetweenCases();
+    return;
+  }
   fs::create_directories(fs::path(prefix).parent_path());
   const int lock = ::open((prefix + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ::flock(lock, LOCK_EX);
@@ -71,6 +82,7 @@ void PrepareWine(const std::string& prefix) {
     WriteFile(marker, "");
   }
   ::close(lock);
+  KeepWineserverBetweenCases();
 }
 
 // The answers of one probe run: one per read or path command, brackets and CR removed.
