@@ -1,6 +1,7 @@
-// The icon theme's files as the build wrote them: each PNG shows the icon's pixel grid with
-// every output pixel one grid pixel or transparent, laid out by the size's rule; the SVG draws
-// each shown pixel of the grid as one square of its colour.
+// The icon theme's files as the build wrote them, against the icon's golden grid checked by eye
+// (not the code that wrote them): each PNG shows the grid with every output pixel one grid pixel
+// or transparent, laid out by the size's rule; the SVG draws each shown pixel of the grid as one
+// square of its colour.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -8,19 +9,26 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "assets/program_icon.h"
+#include "golden_picture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kThemeFolder = TAVRIK_ICON_THEME_FOLDER;
+
+// The designed icon; a pixel outside the golden palette is transparent.
+const golden::GoldenPicture& Grid() {
+  static const golden::GoldenPicture grid = golden::LoadGolden(std::string("program-icon.txt"));
+  return grid;
+}
 
 struct Rgba {
   std::vector<std::uint8_t> bytes;
@@ -74,15 +82,14 @@ TEST_P(IconPng, ShowsTheGridPixelForPixel) {
   const Rgba png = ReadPng(kThemeFolder / name / "apps" / "tavrik.png");
   ASSERT_EQ(png.width, size);
   ASSERT_EQ(png.height, size);
-  const tavrik::IconImage grid = tavrik::ProgramIcon();
   int mismatches = 0;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const int gx = shown[static_cast<std::size_t>(x)];
       const int gy = shown[static_cast<std::size_t>(y)];
-      const std::size_t g = static_cast<std::size_t>(gy * 32 + gx);
-      const bool opaque = gx >= 0 && gy >= 0 && !grid.transparent[g];
-      const std::uint32_t rgb = opaque ? grid.pixels[g] : 0;
+      const auto colour = gx >= 0 && gy >= 0 ? Grid().At(gx, gy) : std::nullopt;
+      const bool opaque = colour.has_value();
+      const std::uint32_t rgb = colour.value_or(0);
       const std::uint8_t* p = &png.bytes[static_cast<std::size_t>(y * size + x) * 4];
       const std::uint32_t alpha = p[3];
       const std::uint32_t got = alpha == 0 ? 0 : (p[0] << 16 | p[1] << 8 | p[2]);
@@ -120,12 +127,10 @@ TEST(IconSvg, DrawsEachShownPixelAsOneSquareOfItsColour) {
         static_cast<std::uint32_t>(std::stoul((*it)[3], nullptr, 16));
   }
   EXPECT_EQ(static_cast<std::size_t>(count), squares.size()) << "a pixel drawn twice";
-  const tavrik::IconImage grid = tavrik::ProgramIcon();
   std::map<std::pair<int, int>, std::uint32_t> expected;
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const std::size_t g = static_cast<std::size_t>(y * 32 + x);
-      if (!grid.transparent[g]) expected[{x, y}] = grid.pixels[g];
+  for (int y = 0; y < Grid().height(); ++y) {
+    for (int x = 0; x < Grid().width(); ++x) {
+      if (const auto colour = Grid().At(x, y)) expected[{x, y}] = *colour;
     }
   }
   EXPECT_EQ(squares, expected);
