@@ -75,14 +75,17 @@ std::string Desktop::Title(Window window) {
 
 std::optional<PixelRect> Desktop::OuterRect(Window window) {
   if (window == None) return std::nullopt;
-  ErrorTrap trap(display_);
   Window root = None, child = None;
   int x = 0, y = 0, root_x = 0, root_y = 0;
   unsigned int width = 0, height = 0, border = 0, depth = 0;
-  if (!XGetGeometry(display_, window, &root, &x, &y, &width, &height, &border, &depth) ||
-      !XTranslateCoordinates(display_, window, root, 0, 0, &root_x, &root_y, &child) ||
-      trap.Failed()) {
-    return std::nullopt;
+  {
+    // Ended before FrameExtents sets a trap of its own: traps do not nest.
+    ErrorTrap trap(display_);
+    if (!XGetGeometry(display_, window, &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(display_, window, root, 0, 0, &root_x, &root_y, &child) ||
+        trap.Failed()) {
+      return std::nullopt;
+    }
   }
   const Extents extents = FrameExtents(window).value_or(Extents{});
   return PixelRect{Edge(std::int64_t{root_x} - extents.left),
