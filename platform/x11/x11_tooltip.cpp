@@ -64,6 +64,8 @@ void HoverTip::Show() {
     window_->color(fl_rgb_color(255, 255, 225));
     window_->labelfont(FL_HELVETICA);
   }
+  // A shown tip stays where it appeared, so its monitor is looked up once, not at each tick.
+  monitor_ = MonitorAt({anchor_x_, anchor_y_}, ListMonitors(fl_display));
   FitToText();
   window_->show();
   ShowText();
@@ -84,10 +86,9 @@ void HoverTip::FitToText() {
   w += 2 * kPadding;
   h += 2 * kPadding;
   // Below the pointer, or above it near the bottom, and never onto another monitor.
-  const PixelRect monitor = MonitorAt({anchor_x_, anchor_y_}, ListMonitors(fl_display));
   int y = anchor_y_ + kBelowPointer;
-  if (y + h > monitor.bottom) y = anchor_y_ - h - 2;
-  const PixelPoint at = KeptWithin(monitor, {w, h}, {anchor_x_, y});
+  if (y + h > monitor_.bottom) y = anchor_y_ - h - 2;
+  const PixelPoint at = KeptWithin(monitor_, {w, h}, {anchor_x_, y});
   window_->resize(at.x, at.y, w, h);
 }
 

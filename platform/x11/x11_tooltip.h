@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace tavrik::x11 {
 
 class HoverTip {
@@ -43,6 +45,7 @@ class HoverTip {
   std::unique_ptr<TipWindow> window_;
   std::string text_;  // keeps its buffer, so a tick's new text needs no allocation
   int anchor_x_ = 0, anchor_y_ = 0;
+  PixelRect monitor_{};  // the one holding the anchor, as the tip showed
 };
 
 }  // namespace tavrik::x11
