@@ -95,11 +95,7 @@ double TwipsPerPixelX(Display* display) {
   return kTwipsPerInch / WholeDpi(DisplayWidth(display, screen), DisplayWidthMM(display, screen));
 }
 
-double TwipsPerPixelY(Display* display) {
-  if (const auto xft = XftDpi(display)) return kTwipsPerInch / *xft;
-  const int screen = DefaultScreen(display);
-  return kTwipsPerInch / WholeDpi(DisplayHeight(display, screen), DisplayHeightMM(display, screen));
-}
+double TwipsPerPixelY(Display* display) { return kTwipsPerInch / Dpi(display); }
 
 int DensityPixels(Display* display, int pixels_at_96_dpi) {
   return static_cast<int>(
