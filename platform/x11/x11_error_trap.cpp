@@ -17,9 +17,9 @@ int RecordError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-ErrorTrap::ErrorTrap(Display* display) : display_(display), first_serial_(NextRequest(display)) {
+ErrorTrap::ErrorTrap(Display* display) {
   error_seen = false;
-  trap_serial = first_serial_;
+  trap_serial = NextRequest(display);
   previous_ = XSetErrorHandler(RecordError);
   outer_handler = previous_;
 }

@@ -20,9 +20,7 @@ class ErrorTrap {
   bool Failed();
 
  private:
-  Display* display_;
   int (*previous_)(Display*, XErrorEvent*);
-  unsigned long first_serial_;
 };
 
 }  // namespace tavrik::x11
