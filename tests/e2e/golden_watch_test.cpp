@@ -8,12 +8,6 @@
 namespace e2e {
 namespace {
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 class GoldenWatchTest : public TavrikTest {
  protected:
   // The clock runs at a tenth of real speed, so the start's second shows for about ten
@@ -31,7 +25,7 @@ class GoldenWatchTest : public TavrikTest {
         },
         60s))
         << golden_name << ":\n"
-        << Lines(differences);
+        << golden::Text(differences);
   }
 };
 

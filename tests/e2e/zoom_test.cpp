@@ -37,12 +37,6 @@ void PrintTo(const ZoomCase& c, std::ostream* out) {
        << (c.ini.empty() ? "" : ", ZOOM set") << ": zoom " << c.zoom;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 std::string CaseName(const ::testing::TestParamInfo<ZoomCase>& info) {
   return BuildName(info.param.build);  // the name ends in the build, as every shared case's
 }
@@ -103,7 +97,7 @@ TEST_P(ZoomTest, ScreenShowsTheGoldenWatchInBlocksCutToTheOutlineInBlocks) {
         return differences.empty();
       },
       60s))
-      << Lines(differences);
+      << golden::Text(differences);
 }
 
 TEST_P(ZoomTest, PressesJustOutsideTheOutlineReachTheWindowBeneath) {
@@ -177,7 +171,7 @@ TEST_P(ZoomTest, AboutBoxShowsTheIconInWholeBlocksOfTheScreensDensity) {
                     client.y + static_cast<int>(std::lround(210 / tpp)), 32 * n, 32 * n};
     differences = golden::Differences(want, x_.ScreenPixels(icon), icon.width, n);
     return differences.empty();
-  })) << Lines(differences);
+  })) << golden::Text(differences);
   x_.PressKey("Return");
   EXPECT_TRUE(WaitUntil([&] {
     return !x_.FindViewableWindow(
@@ -211,7 +205,7 @@ TEST_P(DesktopScaleTest, ANewXftDpiZoomsTheRunningWatch) {
         return differences.empty();
       },
       60s))
-      << Lines(differences);
+      << golden::Text(differences);
   EXPECT_FALSE(desktop_.IniText().has_value());  // a change of the display writes nothing
 }
 

@@ -93,6 +93,12 @@ std::vector<std::string> Differences(const GoldenPicture& want,
   return differences;
 }
 
+std::string Text(const std::vector<std::string>& differences) {
+  std::string text;
+  for (const std::string& line : differences) text += line + "\n";
+  return text;
+}
+
 std::string GridText(const GoldenPicture& like, const std::vector<std::uint32_t>& pixels, int width,
                      int scale) {
   if (!CoversPicture(like, pixels.size(), width, scale)) return "";

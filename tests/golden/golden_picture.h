@@ -36,6 +36,9 @@ std::vector<std::string> Differences(const GoldenPicture& want,
                                      const std::vector<std::uint32_t>& pixels, int width,
                                      int scale = 1, std::size_t limit = 12);
 
+// The lines of Differences as one text, each line ended, for a failure message.
+std::string Text(const std::vector<std::string>& differences);
+
 // A capture of the golden picture's size as a grid in its palette: '?' for a colour outside
 // the palette, the golden character where a pixel is not compared. A golden picture is first
 // made this way from a screen, then checked by eye.
