@@ -1,35 +1,25 @@
-# The Debian packages Tavrik needs to build, run and test; installs those that are missing.
-TAVRIK_PACKAGES=(
+# The Debian packages Tavrik needs to build, run and test, by what needs them; installs those
+# that are missing.
+# What building the Linux watch needs.
+TAVRIK_BUILD_PACKAGES=(
   cmake make g++ pkg-config
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libfltk1.3-dev libx11-dev libxext-dev libxtst-dev libxft-dev libxrandr-dev libxinerama-dev
-  xvfb xserver-xephyr xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
-  faketime libfaketime tesseract-ocr tesseract-ocr-eng
-  g++-mingw-w64-x86-64 mingw-w64-tools wine wine64
+  libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxrandr-dev libxinerama-dev libpng-dev
   fonts-noto-cjk fonts-liberation fontconfig
-  libpng-dev dpkg-dev file desktop-file-utils appstream lintian unzip locales
+)
+# The Windows build and Wine to run it.
+TAVRIK_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64)
+# A private display with a window manager, where there is no display already.
+TAVRIK_DISPLAY_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick)
+# What only tests, benchmarks and measuring tools use.
+TAVRIK_TEST_ONLY_PACKAGES=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libxtst-dev xserver-xephyr x11-apps
+  faketime libfaketime tesseract-ocr tesseract-ocr-eng
+  dpkg-dev file desktop-file-utils appstream lintian unzip locales
   xtrace xrestop  # scripts/compare-clocks: X requests and resources per client
   clang libclang-rt-14-dev
 )
-
-# What scripts/run leaves out unless it needs them: the Windows build's tools, the private
-# display's programs (when there is a display already), and what only tests and tools use.
-TAVRIK_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64)
-TAVRIK_DISPLAY_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick)
-TAVRIK_TEST_ONLY_PACKAGES=(
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libxtst-dev x11-apps
-  faketime libfaketime tesseract-ocr tesseract-ocr-eng
-  dpkg-dev file desktop-file-utils appstream lintian unzip locales
-  clang libclang-rt-14-dev xrestop
-)
-
-# tavrik_packages_without LIST...: TAVRIK_PACKAGES less the named packages, one per line.
-tavrik_packages_without() {
-  local package left_out=" $* "
-  for package in "${TAVRIK_PACKAGES[@]}"; do
-    [[ "$left_out" == *" $package "* ]] || echo "$package"
-  done
-}
+TAVRIK_PACKAGES=("${TAVRIK_BUILD_PACKAGES[@]}" "${TAVRIK_WINDOWS_PACKAGES[@]}"
+                 "${TAVRIK_DISPLAY_PACKAGES[@]}" "${TAVRIK_TEST_ONLY_PACKAGES[@]}")
 
 # tavrik_install_packages [PACKAGE...]: installs those missing of the given ones, or of all.
 tavrik_install_packages() {
