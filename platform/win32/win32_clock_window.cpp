@@ -90,13 +90,10 @@ void ClockWindow::SetToolTip(const std::string& text) {
 void ClockWindow::StartTimer(std::chrono::milliseconds delay) {
   // SetTimer on a waiting timer replaces it.
   SetTimer(hwnd_, kTimerId, static_cast<UINT>(delay.count()), nullptr);
-  timer_armed_ = true;
 }
 
-void ClockWindow::StopTimer() {
-  if (timer_armed_) KillTimer(hwnd_, kTimerId);
-  timer_armed_ = false;
-}
+// Killing a timer that is not waiting does nothing.
+void ClockWindow::StopTimer() { KillTimer(hwnd_, kTimerId); }
 
 LRESULT ClockWindow::OnNotify(const NMHDR& header, LPARAM lparam) {
   if (header.hwndFrom != tooltip_) return 0;

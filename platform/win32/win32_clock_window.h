@@ -45,7 +45,6 @@ class ClockWindow {
   HWND hwnd_ = nullptr;
   HWND tooltip_ = nullptr;
   std::wstring tooltip_text_;
-  bool timer_armed_ = false;
   int picture_width_ = 0;
   int picture_height_ = 0;
   int picture_factor_ = 1;
