@@ -5,12 +5,6 @@
 
 namespace tavrik {
 
-std::string TooltipText(const LocalTime& time) {
-  std::string text;
-  WriteTooltipText(time, text);
-  return text;
-}
-
 void WriteTooltipText(const LocalTime& t, std::string& text) {
   char buffer[64];
   const int length = std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %02d:%02d:%02d", t.year,
