@@ -177,6 +177,8 @@ TEST_F(SettingsHazards, TwoWatchesWritingAtOnceKeepEachOthersLastValue) {
     PosixSettingsAccess access = Access();
     EXPECT_EQ(ReadIni(access, "LOCATION", "X"), "300") << "round " << round;
     EXPECT_EQ(ReadIni(access, "LOCATION", "Y"), "300") << "round " << round;
+    EXPECT_EQ(ReadFile(ini), "[WATCH]\r\nCOLOR=1\r\nFIX=FALSE\r\n[LOCATION]\r\nX=300\r\nY=300\r\n")
+        << "round " << round;
   }
 }
 
@@ -193,6 +195,7 @@ TEST_F(SettingsHazards, LockThatCannotBeHadDelaysTheWriteButDoesNotStopIt) {
   ::close(held);
   PosixSettingsAccess access = Access();
   EXPECT_EQ(ReadIni(access, "WATCH", "COLOR"), "3");
+  EXPECT_EQ(ReadFile(ini), "[WATCH]\r\nCOLOR=3\r\nFIX=FALSE\r\n[LOCATION]\r\nX=735\r\nY=600\r\n");
 }
 
 TEST_F(SettingsHazards, DanglingLinkIsWrittenThroughToItsTarget) {
