@@ -127,10 +127,17 @@ bool WatchMenu::Click(MenuItem item) {
   return rows && ClickRows(top_, *rows);
 }
 
+// A Return can be lost as the keys before it were (under load Wine's menu has been seen to
+// drop one); it is pressed again only while the menu is still open, and a press after the
+// menu closed reaches no menu, so nothing is chosen twice.
 bool WatchMenu::PressEnterOn(MenuItem item) {
   if (!HighlightItem(top_, static_cast<int>(item))) return false;
-  desktop_.session().PressKey("Return");
-  return WaitUntil([&] { return desktop_.MenuWindows(watch_).empty(); });
+  const auto closed = [&] { return desktop_.MenuWindows(watch_).empty(); };
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    desktop_.session().PressKey("Return");
+    if (WaitUntil(closed, 4s)) return true;
+  }
+  return false;
 }
 
 bool WatchMenu::ClickColour(int theme) {
