@@ -83,6 +83,7 @@ class Form1 : public ClockEvents, public SkinnedWindow {
   RgnTable rgn_table_{};
   const PixelImage* picture_ = nullptr;
   std::string tool_tip_text_;
+  std::string foreground_title_;  // the follow step's, kept so that it is not reallocated
   bool first_tick_ = true;
   std::optional<int> zoom_setting_;
   int zoom_ = 1;

@@ -60,7 +60,8 @@ void Form1::Act() {
   const WindowRef foreground = platform_.ForegroundWindow();
   if (foreground == 0) return;  // nothing to ride on: stay put rather than hang off the corner
   constexpr std::size_t kTitleBytes = 127;  // a 128-byte buffer with its NUL
-  if (platform_.WindowTitle(foreground, kTitleBytes) == kCaption) return;
+  platform_.ReadWindowTitle(foreground, kTitleBytes, foreground_title_);
+  if (foreground_title_ == kCaption) return;
   const auto rect = platform_.WindowOuterRect(foreground);
   if (!rect) return;
   const TwipPosition to =

@@ -79,8 +79,10 @@ void ClockWindow::ShowPicture(const PixelImage& picture, int factor) {
 void ClockWindow::SetToolTip(const std::string& text) {
   Widen(text, tooltip_text_);
   if (!IsWindowVisible(tooltip_)) return;  // it fetches the text when it next shows
+  // Still a callback, so the control redraws from our buffer rather than keep a copy of
+  // its own, which it would reallocate every second and show stale when it next opens.
   TTTOOLINFOW info = ToolInfo(hwnd_);
-  info.lpszText = tooltip_text_.data();
+  info.lpszText = LPSTR_TEXTCALLBACKW;
   SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
   // Mirrored as the tip window's own title, which Wine passes on to its X window's name,
   // so other tools can read what the tip shows.
@@ -196,7 +198,8 @@ LRESULT ClockWindow::OnToolTipShow() {
   POINT cursor{};
   if (!GetWindowRect(tooltip_, &tip) || !GetCursorPos(&cursor)) return FALSE;
   const PixelPoint placed{tip.left, tip.top};
-  const PixelPoint kept = KeptWithin(MonitorAt({cursor.x, cursor.y}, ListMonitors()),
+  ListMonitors(monitors_);
+  const PixelPoint kept = KeptWithin(MonitorAt({cursor.x, cursor.y}, monitors_),
                                      {tip.right - tip.left, tip.bottom - tip.top}, placed);
   if (kept == placed) return FALSE;
   SetWindowPos(tooltip_, nullptr, kept.x, kept.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

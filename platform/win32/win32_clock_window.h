@@ -49,6 +49,7 @@ class ClockWindow {
   int picture_height_ = 0;
   int picture_factor_ = 1;
   std::vector<std::uint32_t> picture_pixels_;
+  std::vector<Monitor> monitors_;  // the tip's placement, kept: it runs on every update
 };
 
 }  // namespace tavrik::win32

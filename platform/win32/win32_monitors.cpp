@@ -41,12 +41,17 @@ LRESULT CALLBACK CentreOnActivate(int code, WPARAM wparam, LPARAM lparam) {
 
 std::vector<Monitor> ListMonitors() {
   std::vector<Monitor> monitors;
+  ListMonitors(monitors);
+  return monitors;
+}
+
+void ListMonitors(std::vector<Monitor>& monitors) {
+  monitors.clear();
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
   if (monitors.empty()) {
     monitors.push_back(
         {{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, true});
   }
-  return monitors;
 }
 
 void MessageBoxOnMonitor(const std::wstring& text, const std::wstring& caption, UINT type,

@@ -11,6 +11,8 @@
 namespace tavrik::win32 {
 
 std::vector<Monitor> ListMonitors();
+// The same into `monitors`, which keeps its buffer when the list fits.
+void ListMonitors(std::vector<Monitor>& monitors);
 
 // MessageBoxW with no owner, centred on the monitor instead of where the system puts it.
 void MessageBoxOnMonitor(const std::wstring& text, const std::wstring& caption, UINT type,

@@ -179,10 +179,18 @@ WindowRef Win32Platform::ForegroundWindow() {
 }
 
 std::string Win32Platform::WindowTitle(WindowRef window, std::size_t max_bytes) {
-  if (max_bytes == 0) return {};
-  std::vector<char> buffer(max_bytes, '\0');
-  GetWindowTextA(reinterpret_cast<HWND>(window), buffer.data(), static_cast<int>(max_bytes));
-  return std::string(buffer.data());
+  std::string title;
+  ReadWindowTitle(window, max_bytes, title);
+  return title;
+}
+
+void Win32Platform::ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) {
+  // GetWindowTextA writes at most max_bytes with the NUL, straight into the string's buffer.
+  title.resize(max_bytes);
+  const int length = max_bytes == 0 ? 0
+                                    : GetWindowTextA(reinterpret_cast<HWND>(window), title.data(),
+                                                     static_cast<int>(max_bytes));
+  title.resize(static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
 std::optional<PixelRect> Win32Platform::WindowOuterRect(WindowRef window) {
