@@ -182,8 +182,12 @@ std::string TavrikDesktop::LogText() const {
 }
 
 ProgramSpec TavrikDesktop::TavrikSpec() {
+  return SpecFor(build_ == Build::kLinux ? TAVRIK_EXECUTABLE : TAVRIK_WINDOWS_EXE, {});
+}
+
+ProgramSpec TavrikDesktop::SpecFor(const std::filesystem::path& built,
+                                   const std::vector<std::string>& arguments) {
   const bool linux_build = build_ == Build::kLinux;
-  const std::filesystem::path built = linux_build ? TAVRIK_EXECUTABLE : TAVRIK_WINDOWS_EXE;
   if (!std::filesystem::exists(built)) {
     throw std::runtime_error("no " + built.string() + "; build its preset first");
   }
@@ -191,20 +195,31 @@ ProgramSpec TavrikDesktop::TavrikSpec() {
   // Copied again only when built anew: a test may have made the folder read-only since.
   std::filesystem::copy_file(built, executable, std::filesystem::copy_options::update_existing);
   const std::string log = (folder_.path() / "tavrik.log").string();
+  std::vector<std::string> argv{executable.string()};
+  if (!linux_build) argv.insert(argv.begin(), TAVRIK_WINE);
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
   if (linux_build) {
     auto environment = FakedClock(fake_time_);
     environment["DISPLAY"] = DisplayName();
-    return {{executable.string()}, environment, folder_.path().string(), log};
+    return {argv, environment, folder_.path().string(), log};
   }
-  return {{TAVRIK_WINE, executable.string()},
-          WineEnvironment(DisplayName(), fake_time_),
-          folder_.path().string(),
-          log};
+  return {argv, WineEnvironment(DisplayName(), fake_time_), folder_.path().string(), log};
 }
 
 Window TavrikDesktop::StartTavrik(const std::string& ini_text) {
+  return StartAndWait(TavrikSpec(), ini_text);
+}
+
+Window TavrikDesktop::StartWindowsProbe(const std::filesystem::path& built,
+                                        const std::vector<std::string>& arguments,
+                                        const std::string& ini_text) {
+  if (build_ != Build::kWindows) throw std::logic_error("a Windows probe needs the Windows build");
+  return StartAndWait(SpecFor(built, arguments), ini_text);
+}
+
+Window TavrikDesktop::StartAndWait(const ProgramSpec& spec, const std::string& ini_text) {
   if (!ini_text.empty()) WriteFile(IniPath(), ini_text);
-  tavrik_.Start(TavrikSpec());
+  tavrik_.Start(spec);
   const auto window = session_->WaitForWindowByTitle("Tavrik");
   if (!window) {
     const auto unmapped = session_->FindWindowByTitle("Tavrik");

@@ -59,6 +59,11 @@ class TavrikDesktop {
   // Starts the program, with the given Tavrik.ini beside it (an empty text keeps the file as
   // it is), and waits for its window; returns it.
   Window StartTavrik(const std::string& ini_text = "");
+  // The same with a probe of the Windows build in the program's place: a program built in
+  // tests/win32 that runs the program's own platform and core, started with these arguments.
+  Window StartWindowsProbe(const std::filesystem::path& built,
+                           const std::vector<std::string>& arguments,
+                           const std::string& ini_text = "");
   // The FAKETIME of the next starts, kFakeStart until set: "@2004-05-06 12:30:00 x0.1" starts
   // the clock there and runs it at a tenth of real speed, so one second shows for a while.
   void SetFakeTime(const std::string& faketime) { fake_time_ = faketime; }
@@ -105,6 +110,9 @@ class TavrikDesktop {
 
  private:
   ProgramSpec TavrikSpec();
+  ProgramSpec SpecFor(const std::filesystem::path& built,
+                      const std::vector<std::string>& arguments);
+  Window StartAndWait(const ProgramSpec& spec, const std::string& ini_text);
   void StopWineServer();
   const std::string& DisplayName() const;
 
