@@ -8,8 +8,7 @@
 //   ticks N new N crt N follow N tip N user B A gdi B A
 // new: calls of operator new; crt: blocks from malloc, calloc and realloc (operator new's
 // included); follow: ticks that read the foreground window's place; tip: ticks that found the
-// tip shown; user, gdi: the objects before and after (the windows of this thread where the
-// system keeps no count of them).
+// tip shown; user, gdi: the window-manager and GDI objects before and after.
 //
 // --tip waits for the tip to show (the pointer put on the watch from outside) and --follow
 // for another window in the foreground (follow mode from Tavrik.ini) before warming up.
@@ -88,12 +87,32 @@ BOOL CALLBACK CountWindow(HWND, LPARAM count) {
   return TRUE;
 }
 
+// Wine keeps no count of GDI objects, but like Windows it maps the process's GDI handle
+// table into the process (the x64 PEB's GdiSharedHandleTable): 65,536 entries of 24 bytes,
+// whose type byte is 0 while the entry is free.
+DWORD CountGdiHandleEntries() {
+  constexpr std::size_t kTableInPeb = 0xF8, kEntries = 0x10000, kEntrySize = 24, kTypeAt = 14;
+  using GetPeb = const unsigned char*(WINAPI*)();
+  const auto get_peb = reinterpret_cast<GetPeb>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetCurrentPeb")));
+  if (get_peb == nullptr) return 0;
+  const unsigned char* peb = get_peb();
+  const auto* table = *reinterpret_cast<const unsigned char* const*>(peb + kTableInPeb);
+  if (table == nullptr) return 0;
+  DWORD used = 0;
+  for (std::size_t i = 0; i < kEntries; ++i) used += table[i * kEntrySize + kTypeAt] != 0;
+  return used;
+}
+
+// Where the system keeps no count (GetGuiResources answers 0 under Wine), the windows of this
+// thread and the GDI handle table's entries in use.
 ObjectCounts CountObjects() {
   ObjectCounts counts{GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
                       GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)};
   if (counts.user == 0) {
     EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&counts.user));
   }
+  if (counts.gdi == 0) counts.gdi = CountGdiHandleEntries();
   return counts;
 }
 
@@ -217,11 +236,25 @@ bool CountersWork() {
   return g_news == news + 1 && g_crt_blocks == crt_blocks + 2;
 }
 
+// Nor would flat object counts, unless they see a window and a brush come and go.
+bool ObjectCountsWork() {
+  const ObjectCounts before = CountObjects();
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  const ObjectCounts during = CountObjects();
+  DestroyWindow(window);
+  DeleteObject(brush);
+  const ObjectCounts after = CountObjects();
+  return during.user > before.user && during.gdi == before.gdi + 1 && after.user == before.user &&
+         after.gdi == before.gdi;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!CountersWork()) {
-    std::printf("the heap counters missed a block\n");
+  if (!CountersWork() || !ObjectCountsWork()) {
+    std::printf("the counters missed an allocation\n");
     return 2;
   }
   Wanted wanted;
