@@ -237,9 +237,9 @@ void TavrikDesktop::StopTavrik() {
   WaitUntil([&] { return !session_->FindWindowByTitle("Tavrik"); });
 }
 
-bool TavrikDesktop::WaitForTavrikToEnd() {
+bool TavrikDesktop::WaitForTavrikToEnd(std::chrono::milliseconds timeout) {
   int status = 0;
-  return tavrik_.WaitForExit(status, static_cast<int>(kDefaultTimeout.count()));
+  return tavrik_.WaitForExit(status, static_cast<int>(timeout.count()));
 }
 
 void TavrikDesktop::SignalTavrik(int signal) { ::kill(tavrik_.pid(), signal); }

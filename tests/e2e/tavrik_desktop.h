@@ -15,6 +15,7 @@
 
 #include "driver/files.h"
 #include "driver/process.h"
+#include "driver/wait.h"
 #include "driver/x_server.h"
 #include "driver/x_session.h"
 
@@ -70,7 +71,7 @@ class TavrikDesktop {
   // Ends the program from outside, as a logout would.
   void StopTavrik();
   // Waits for the program to end by itself.
-  bool WaitForTavrikToEnd();
+  bool WaitForTavrikToEnd(std::chrono::milliseconds timeout = kDefaultTimeout);
   // Ends the Windows session as a logout does (WM_QUERYENDSESSION, WM_ENDSESSION to every
   // window); the Windows build only.
   void EndWindowsSession();

@@ -71,7 +71,8 @@ TEST_P(WindowsTickAllocations, NoneAfterTheFirstMinute) {
     ASSERT_TRUE(WaitUntil([&] { return x_.FindViewableWindow(IsProbeTip).has_value(); }))
         << "no tip shown";
   }
-  ASSERT_TRUE(desktop_.WaitForTavrikToEnd()) << desktop_.LogText();
+  // Generous: the ticks come as fast as the timer allows, slower on a loaded machine.
+  ASSERT_TRUE(desktop_.WaitForTavrikToEnd(std::chrono::seconds(120))) << desktop_.LogText();
   const auto counts = ReadCounts(desktop_.LogText());
   ASSERT_TRUE(counts) << desktop_.LogText();
   RecordProperty("heap_blocks_per_tick", std::to_string(counts->crt_blocks / counts->ticks));

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <new>
 
 #include "clock/run_tavrik.h"
@@ -71,9 +72,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int kWarmUpTicks = 130;   // more than a minute at two ticks a second
-constexpr int kCountedTicks = 200;  // across midnight: a new hour, day and date
-constexpr ULONGLONG kWaitLimitMs = 90000;
+constexpr int kWarmUpTicks = 130;          // more than a minute at two ticks a second
+constexpr int kCountedTicks = 200;         // across midnight: a new hour, day and date
+constexpr ULONGLONG kWaitLimitMs = 60000;  // for the tip or the window to follow
 constexpr long long kMsPerDay = 24LL * 3600 * 1000;
 constexpr long long kStartMsOfDay = (23LL * 3600 + 58 * 60) * 1000;  // 23:58:00.000
 
