@@ -1,4 +1,4 @@
-// tick_allocation_probe.exe [--tip] [--follow]: tavrik.exe's own platform and core, run
+// tick_allocation_probe.exe [--tip] [--follow] [--ticks N]: tavrik.exe's own platform and core, run
 // through the real message loop and timer, with every heap block this program takes counted.
 // Only the clock is its own: each tick's time is the last tick's plus the wait the core asked
 // for, and the real timer fires after the shortest wait it allows, so minutes pass in seconds.
@@ -12,6 +12,8 @@
 //
 // --tip waits for the tip to show (the pointer put on the watch from outside) and --follow
 // for another window in the foreground (follow mode from Tavrik.ini) before warming up.
+// --ticks counts that many ticks instead of 200: 86400 are a simulated day.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +75,7 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr int kWarmUpTicks = 130;          // more than a minute at two ticks a second
-constexpr int kCountedTicks = 200;         // across midnight: a new hour, day and date
+constexpr int kCountedTicks = 200;         // by default; across midnight: a new hour, day and date
 constexpr ULONGLONG kWaitLimitMs = 60000;  // for the tip or the window to follow
 constexpr long long kMsPerDay = 24LL * 3600 * 1000;
 constexpr long long kStartMsOfDay = (23LL * 3600 + 58 * 60) * 1000;  // 23:58:00.000
@@ -130,6 +132,7 @@ BOOL CALLBACK KeepToolTip(HWND window, LPARAM found) {
 struct Wanted {
   bool tip = false;
   bool follow = false;
+  int counted_ticks = kCountedTicks;
 };
 
 class ProbePlatform final : public tavrik::Win32Platform, private tavrik::ClockEvents {
@@ -193,7 +196,7 @@ class ProbePlatform final : public tavrik::Win32Platform, private tavrik::ClockE
       before_ = CountObjects();
     } else if (ticks_ > kWarmUpTicks) {
       if (IsWindowVisible(tip_)) ++tip_ticks_;
-      if (ticks_ == kWarmUpTicks + kCountedTicks) Report();
+      if (ticks_ == kWarmUpTicks + wanted_.counted_ticks) Report();
     }
   }
 
@@ -203,7 +206,7 @@ class ProbePlatform final : public tavrik::Win32Platform, private tavrik::ClockE
     char line[200];
     std::snprintf(line, sizeof line,
                   "ticks %d new %ld crt %ld follow %ld tip %ld user %lu %lu gdi %lu %lu",
-                  kCountedTicks, news, crt_blocks, follow_steps_, tip_ticks_,
+                  wanted_.counted_ticks, news, crt_blocks, follow_steps_, tip_ticks_,
                   static_cast<unsigned long>(before_.user), static_cast<unsigned long>(after.user),
                   static_cast<unsigned long>(before_.gdi), static_cast<unsigned long>(after.gdi));
     Finish(line, 0);
@@ -262,6 +265,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--tip") == 0) wanted.tip = true;
     if (std::strcmp(argv[i], "--follow") == 0) wanted.follow = true;
+    if (std::strcmp(argv[i], "--ticks") == 0 && i + 1 < argc) {
+      wanted.counted_ticks = std::max(1, std::atoi(argv[++i]));
+    }
   }
   ProbePlatform platform(GetModuleHandleW(nullptr), wanted);
   return tavrik::RunTavrik(platform);
