@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 
 #include "tavrik_test.h"
 #include "unit/temp_folder.h"
@@ -76,7 +77,9 @@ const Rect kCentred{kCentredX, kCentredY, kWatchWidth, kWatchHeight};
 const std::string kCentredSection =
     "[LOCATION]\r\nX=" + TwipsText(kCentredX) + "\r\nY=" + TwipsText(kCentredY) + "\r\n";
 
-const HostileCase kCases[] = {
+// Each group of cases is a test of its own, so the groups run side by side: every case waits
+// for two seconds of the slowed faked clock, some twenty seconds.
+const HostileCase kNoFiles[] = {
     {"Folder",
      [](const fs::path& f) {
        fs::create_directory(f / "Tavrik.ini");
@@ -85,6 +88,9 @@ const HostileCase kCases[] = {
      0, kCentred, std::nullopt},
     {"NamedPipe", [](const fs::path& f) { ::mkfifo((f / "Tavrik.ini").c_str(), 0600); }, 0,
      kCentred, std::nullopt},
+};
+
+const HostileCase kLinks[] = {
     {"DanglingLink", [](const fs::path& f) { Link(f, "elsewhere.ini"); }, 0, kCentred,
      kCentredSection},
     {"LoopingLinks",
@@ -94,6 +100,9 @@ const HostileCase kCases[] = {
      },
      0, kCentred, std::nullopt},
     {"LinkToDevZero", [](const fs::path& f) { Link(f, "/dev/zero"); }, 0, kCentred, std::nullopt},
+};
+
+const HostileCase kOddContents[] = {
     {"HundredMegabytes",
      [](const fs::path& f) {
        std::ofstream out(f / "Tavrik.ini", std::ios::binary);
@@ -119,6 +128,9 @@ const HostileCase kCases[] = {
      1,
      {300, 0, kWatchWidth, kWatchHeight},
      "[WATCH]\rCOLOR=1\r[LOCATION]\rX=4500\rY=0\r\n"},
+};
+
+const HostileCase kRefusingDisks[] = {
     {"ReadOnlyFolder",
      [](const fs::path& f) { WriteFile(f / "Tavrik.ini", "[WATCH]\r\nCOLOR=2\r\n"); }, 2, kCentred,
      std::nullopt, "size=64m", true},
@@ -130,18 +142,25 @@ const HostileCase kCases[] = {
      2, kCentred, std::nullopt, "size=64m", false},
 };
 
-using HostileFilesTest = TavrikTest;
+class HostileFilesTest : public TavrikTest {
+ protected:
+  void ExpectEachStartsAWatchAndNothingTheUserHadIsLost(std::span<const HostileCase> cases) {
+    for (const HostileCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      StartsAWatchAndLosesNothing(c);
+      if (HasFatalFailure()) return;
+    }
+  }
 
-TEST_P(HostileFilesTest, EachStartsAWatchAndNothingTheUserHadIsLost) {
-  const fs::path folder = desktop_.ProgramFolder();
-  for (const HostileCase& c : kCases) {
-    SCOPED_TRACE(c.name);
+ private:
+  void StartsAWatchAndLosesNothing(const HostileCase& c) {
+    const fs::path folder = desktop_.ProgramFolder();
     std::optional<tavrik::testing::SmallDisk> disk;
     if (*c.disk != '\0') {
       disk.emplace(folder.string(), c.disk);
       if (!disk->ok()) {
         std::printf("[ SKIPPED  ] %s: cannot mount a tmpfs here (needs root)\n", c.name);
-        continue;
+        return;
       }
       fs::copy_file(TAVRIK_EXECUTABLE, folder / fs::path(TAVRIK_EXECUTABLE).filename());
     }
@@ -150,10 +169,12 @@ TEST_P(HostileFilesTest, EachStartsAWatchAndNothingTheUserHadIsLost) {
       ASSERT_TRUE(disk->MakeReadOnly());
     }
     const Seen before = Look(desktop_.IniPath());
+    const GoldenWatch golden = GoldenWatchIn(c.theme);
+    desktop_.SetFakeTime(golden.fake_time);
     PointerAway();
     const Window watch = desktop_.StartTavrik();
     EXPECT_EQ(WatchAt(watch), c.at);
-    EXPECT_TRUE(WaitUntil([&] { return ShowsThemeAtFakedTime(WatchPixels(watch), c.theme); }));
+    EXPECT_TRUE(WaitUntil([&] { return ShowsGolden(golden, WatchPixels(watch)); }));
 
     const Rect at = WatchAt(watch);
     x_.MovePointer(at.x + 12, at.y + 16);
@@ -178,6 +199,22 @@ TEST_P(HostileFilesTest, EachStartsAWatchAndNothingTheUserHadIsLost) {
       }
     }
   }
+};
+
+TEST_P(HostileFilesTest, EachNoFileStartsAWatchAndNothingTheUserHadIsLost) {
+  ExpectEachStartsAWatchAndNothingTheUserHadIsLost(kNoFiles);
+}
+
+TEST_P(HostileFilesTest, EachLinkStartsAWatchAndNothingTheUserHadIsLost) {
+  ExpectEachStartsAWatchAndNothingTheUserHadIsLost(kLinks);
+}
+
+TEST_P(HostileFilesTest, EachOddContentStartsAWatchAndNothingTheUserHadIsLost) {
+  ExpectEachStartsAWatchAndNothingTheUserHadIsLost(kOddContents);
+}
+
+TEST_P(HostileFilesTest, EachRefusingDiskStartsAWatchAndNothingTheUserHadIsLost) {
+  ExpectEachStartsAWatchAndNothingTheUserHadIsLost(kRefusingDisks);
 }
 
 INSTANTIATE_TEST_SUITE_P(, HostileFilesTest, ::testing::Values(Build::kLinux), BuildSuffix);

@@ -25,19 +25,25 @@ TEST_P(MenuTest, RightClickInsideTheOutlineOpensTheMenuAtThePointerAndWritesNoth
   EXPECT_FALSE(desktop_.IniText()) << "neither opening nor dismissing the menu writes";
 }
 
+// Each colour is clicked on a watch in the colour before it, started at the golden time of
+// the colour clicked, whose first second lasts long enough for the menu.
 TEST_P(MenuTest, EachColourClickedSavesItsIndexAndDressesTheWatchInItsTheme) {
-  PointerAway();
-  const Window watch = desktop_.StartTavrik(kAwayIni);
-  WatchMenu menu(desktop_, watch);
   for (int theme : {1, 2, 3, 0}) {
+    const GoldenWatch golden = GoldenWatchIn(theme);
+    desktop_.SetFakeTime(golden.fake_time);
+    PointerAway();
+    const Window watch = desktop_.StartTavrik(
+        "[WATCH]\r\nCOLOR=" + std::to_string((theme + 3) % 4) + "\r\n" + kAwayIni);
+    WatchMenu menu(desktop_, watch);
     ASSERT_TRUE(menu.Open());
     ASSERT_TRUE(menu.ClickColour(theme)) << "theme " << theme;
     EXPECT_TRUE(WaitUntil([&] {
       return IniValue(desktop_.IniText(), "COLOR") == std::to_string(theme);
     })) << desktop_.IniText().value_or("(no file)");
     PointerAway();
-    EXPECT_TRUE(WaitUntil([&] { return ShowsThemeAtFakedTime(WatchPixels(watch), theme); }))
+    EXPECT_TRUE(WaitUntil([&] { return ShowsGolden(golden, WatchPixels(watch)); }))
         << "theme " << theme;
+    desktop_.StopTavrik();
   }
 }
 

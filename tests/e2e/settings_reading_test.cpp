@@ -48,10 +48,12 @@ TEST_P(SettingsReadingTest, StartOpensTheSettingsFileOnce) {
             "[WATCH]\r\nCOLOR=1\r\nFIX=FALSE\r\n[LOCATION]\r\nX=4500\r\nY=3000\r\n");
   OpenCounter counter(desktop_.ProgramFolder(), "Tavrik.ini");
   ASSERT_TRUE(counter.ok());
+  const GoldenWatch blue = GoldenWatchIn(1);
+  desktop_.SetFakeTime(blue.fake_time);
   PointerAway();
   const Window watch = desktop_.StartTavrik();
   EXPECT_EQ(WatchAt(watch), (Rect{300, 200, kWatchWidth, kWatchHeight}));
-  EXPECT_TRUE(WaitUntil([&] { return ShowsThemeAtFakedTime(WatchPixels(watch), 1); }));
+  EXPECT_TRUE(WaitUntil([&] { return ShowsGolden(blue, WatchPixels(watch)); }));
   ASSERT_TRUE(TwoSecondsTicked(watch));  // the startup sequence is long over
   EXPECT_EQ(counter.Opens(), 1);
 }

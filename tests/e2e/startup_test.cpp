@@ -10,22 +10,26 @@ namespace {
 using StartupTest = TavrikTest;
 
 TEST_P(StartupTest, WithoutAFileTheWatchComesUpCentredInTheme0AndWritesNothing) {
+  const GoldenWatch black = GoldenWatchIn(0);
+  desktop_.SetFakeTime(black.fake_time);
   PointerAway();
   const Window watch = desktop_.StartTavrik();
   // X = trunc((1280 * 15 - 375) / 2) = 9412 twips, Y = trunc((1024 * 15 - 495) / 2) = 7432.
   EXPECT_EQ(WatchAt(watch), (Rect{627, 495, kWatchWidth, kWatchHeight}));
-  EXPECT_TRUE(WaitUntil([&] { return ShowsThemeAtFakedTime(WatchPixels(watch), 0); }));
+  EXPECT_TRUE(WaitUntil([&] { return ShowsGolden(black, WatchPixels(watch)); }));
   ASSERT_TRUE(TwoSecondsTicked(watch));
   EXPECT_FALSE(desktop_.IniText()) << "a start only reads the settings";
 }
 
 TEST_P(StartupTest, SavedThemeFollowModeAndPositionAreAllRestored) {
+  const GoldenWatch pink = GoldenWatchIn(2);
+  desktop_.SetFakeTime(pink.fake_time);
   PointerAway();
   const Window watch =
       desktop_.StartTavrik("[WATCH]\r\nCOLOR=2\r\nFIX=TRUE\r\n[LOCATION]\r\nX=4500\r\nY=3000\r\n");
   const Rect saved{300, 200, kWatchWidth, kWatchHeight};
   EXPECT_EQ(WatchAt(watch), saved);
-  EXPECT_TRUE(WaitUntil([&] { return ShowsThemeAtFakedTime(WatchPixels(watch), 2); }));
+  EXPECT_TRUE(WaitUntil([&] { return ShowsGolden(pink, WatchPixels(watch)); }));
   // With no other window to ride on, follow mode leaves the watch where the file put it...
   ASSERT_TRUE(TwoSecondsTicked(watch));
   EXPECT_EQ(WatchAt(watch), saved);

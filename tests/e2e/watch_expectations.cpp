@@ -5,11 +5,6 @@
 #include <regex>
 #include <sstream>
 
-#include "assets/face_pictures.h"
-#include "clock/hand_geometry.h"
-#include "skin/themes.h"
-#include "skin/watch_picture.h"
-
 namespace e2e {
 
 const std::vector<Rect>& Outline() {
@@ -56,40 +51,19 @@ tavrik::LocalTime ParseTip(const std::string& text) {
   return t;
 }
 
-tavrik::PixelImage ComposedWatch(int theme_index, const tavrik::LocalTime& t, int second_phase) {
-  const double tpp = kTwipsPerPixel;
-  const tavrik::Theme theme = tavrik::ThemeFor(theme_index);
-  tavrik::LineShape second{0, 0, 0, 0, theme.second_hand};
-  tavrik::LineShape minute{0, 0, 0, 0, theme.minute_hand};
-  tavrik::LineShape hour{0, 0, 0, 0, theme.hour_hand};
-  const tavrik::Pivot pivot = tavrik::HandPivot(tpp, tpp);
-  tavrik::DrawHand(second, tavrik::SecondHandAngle(t.second),
-                   tavrik::kSecondHandLength - second_phase, pivot, tpp, tpp);
-  tavrik::DrawHand(minute, tavrik::MinuteHandAngle(t.minute), tavrik::kMinuteHandLength, pivot, tpp,
-                   tpp);
-  tavrik::DrawHand(hour, tavrik::HourHandAngle(t.hour, t.minute), tavrik::kHourHandLength, pivot,
-                   tpp, tpp);
-  const tavrik::LineShape* hands[] = {&hour, &minute, &second};
-  return tavrik::ComposeWatchPicture(&tavrik::FacePicture(theme.face_picture), hands, tpp, tpp);
+GoldenWatch GoldenWatchIn(int theme) {
+  static const char* const kGoldens[][2] = {
+      {"10:10:15", "watch-101015-theme0.txt"},
+      {"09:45:40", "watch-094540-theme1.txt"},
+      {"15:00:30", "watch-150030-theme2.txt"},
+      {"12:30:00", "watch-123000-theme3.txt"},
+  };
+  const auto& [time, name] = kGoldens[theme];
+  return {std::string("@2004-05-06 ") + time + " x0.1", golden::LoadGolden(std::string(name))};
 }
 
-bool SameInsideOutline(const std::vector<std::uint32_t>& screen, const tavrik::PixelImage& want) {
-  if (screen.size() != static_cast<std::size_t>(want.width) * want.height) return false;
-  for (const auto& [x, y] : PixelsOf(Outline())) {
-    if (screen[static_cast<std::size_t>(y) * want.width + x] != want.At(x, y)) return false;
-  }
-  return true;
-}
-
-bool ShowsThemeAtFakedTime(const std::vector<std::uint32_t>& screen, int theme) {
-  for (int second_of_run = 0; second_of_run < 120; ++second_of_run) {
-    const int since_ten = 10 * 60 + 15 + second_of_run;  // seconds after 10:00:00
-    const tavrik::LocalTime t{2004, 5, 6, 10, since_ten / 60, since_ten % 60};
-    for (int phase : {0, 1}) {
-      if (SameInsideOutline(screen, ComposedWatch(theme, t, phase))) return true;
-    }
-  }
-  return false;
+bool ShowsGolden(const GoldenWatch& golden, const std::vector<std::uint32_t>& screen) {
+  return golden::Differences(golden.picture, screen, kWatchWidth).empty();
 }
 
 std::optional<std::string> IniValue(const std::optional<std::string>& text,

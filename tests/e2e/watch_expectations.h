@@ -1,6 +1,6 @@
-// What the tests expect to see of the watch, worked out from the portable core and from the
-// watch's own rules: its outline, its composed picture, where follow mode parks it, and how
-// its settings read back.
+// What the tests expect to see of the watch, from golden pictures and from the watch's own
+// rules: its outline, its picture in each theme, where follow mode parks it, and how its
+// settings read back.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/x_session.h"
+#include "golden_picture.h"
 #include "platform/platform.h"
 
 namespace e2e {
@@ -36,14 +37,18 @@ std::string Describe(const std::optional<Rect>& rect);
 bool IsTipText(const std::string& title);
 tavrik::LocalTime ParseTip(const std::string& text);
 
-// The picture the core composes for a theme at that time, with the second hand at either of
-// its two lengths (which one depends on how many seconds have been drawn so far).
-tavrik::PixelImage ComposedWatch(int theme, const tavrik::LocalTime& time, int second_phase);
-// Whether the outline's pixels of the screen capture show exactly that picture.
-bool SameInsideOutline(const std::vector<std::uint32_t>& screen, const tavrik::PixelImage& want);
-// Whether the capture shows the theme's watch at some second of the first two faked minutes,
-// which covers every test's run: each program's faked clock starts at 10:10:15.
-bool ShowsThemeAtFakedTime(const std::vector<std::uint32_t>& screen, int theme);
+// A golden picture of the watch and the faked clock that shows it: the clock runs at a tenth
+// of real speed, so the start's second lasts about ten seconds and its first drawing, second
+// hand at full length, stays on the screen long enough to be compared.
+struct GoldenWatch {
+  std::string fake_time;  // FAKETIME for the program
+  golden::GoldenPicture picture;
+};
+// The golden of the theme: black at 10:10:15, blue at 09:45:40, pink at 15:00:30, white at
+// 12:30:00.
+GoldenWatch GoldenWatchIn(int theme);
+// Whether a capture of the watch shows the golden picture.
+bool ShowsGolden(const GoldenWatch& golden, const std::vector<std::uint32_t>& screen);
 
 // The value of key in a profile file's text, whatever the section; profile files are CRLF.
 std::optional<std::string> IniValue(const std::optional<std::string>& text, const std::string& key);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "driver/screen_text.h"
 #include "tavrik_test.h"
@@ -96,7 +97,12 @@ TEST_P(WatchFaceTest, HoverTipShowsTheFakedDateAndTimeLegiblyOnTheScreenAndKeeps
   EXPECT_EQ(later.substr(0, 15), kFakeDate) << later;
 }
 
-TEST_P(WatchFaceTest, ScreenShowsTheComposedWatchAtTheTipTime) {
+TEST_P(WatchFaceTest, ScreenShowsTheGoldenWatchAtTheTipTime) {
+  // The slowed clock starts at 10:10:15, so the tip reads that second or the next one.
+  const std::map<std::string, golden::GoldenPicture> goldens = {
+      {"2004/05/06 10:10:15", golden::LoadGolden(std::string("watch-101015-theme0.txt"))},
+      {"2004/05/06 10:10:16", golden::LoadGolden(std::string("watch-101016-theme0.txt"))}};
+  desktop_.SetFakeTime(GoldenWatchIn(0).fake_time);
   const Window watch = desktop_.StartTavrik();
   const Rect at = WatchAt(watch);
   const auto tip = HoverForTip(at);
@@ -108,10 +114,9 @@ TEST_P(WatchFaceTest, ScreenShowsTheComposedWatchAtTheTipTime) {
     const std::string before = x_.Title(*tip);
     const std::vector<std::uint32_t> screen = x_.ScreenPixels(at);
     seen = x_.Title(*tip);
-    if (before != seen || !IsTipText(seen)) return false;
-    const tavrik::LocalTime t = ParseTip(seen);
-    return SameInsideOutline(screen, ComposedWatch(0, t, 0)) ||
-           SameInsideOutline(screen, ComposedWatch(0, t, 1));
+    const auto golden = goldens.find(seen);
+    return before == seen && golden != goldens.end() &&
+           golden::Differences(golden->second, screen, kWatchWidth).empty();
   });
   EXPECT_TRUE(matched) << "last tip time " << seen;
   EXPECT_EQ(seen.substr(0, 15), kFakeDate);

@@ -46,12 +46,13 @@ TEST_P(InstalledPackage, WatchShowsAndADragSavesInTheUsersConfigFolder) {
   Openbox openbox(xvfb.display_name());
   XSession x(xvfb.display_name());
   x.MovePointer(2, kScreenHeight - 4);  // away from the watch, so no tip shows
+  const GoldenWatch black = GoldenWatchIn(0);
   // The faked clock reaches only the watch, once it runs as the user: libfaketime's shared
   // memory, were setpriv to make it as root, would be closed to the user.
   ChildProcess tavrik(
       {{"/usr/bin/setpriv", "--reuid=" + user_name, "--regid=" + std::to_string(user->pw_gid),
         "--clear-groups", "--", "/usr/bin/env", "TZ=UTC", "LD_PRELOAD=" TAVRIK_LIBFAKETIME,
-        "FAKETIME=@2004-05-06 10:10:15", kInstalled},
+        "FAKETIME=" + black.fake_time, kInstalled},
        {{"DISPLAY", xvfb.display_name()},
         {"HOME", home.path().string()},
         {"XDG_CONFIG_HOME", ""}},  // unset in effect: the default under HOME
@@ -62,12 +63,12 @@ TEST_P(InstalledPackage, WatchShowsAndADragSavesInTheUsersConfigFolder) {
                      << ReadFile(home.path() / "tavrik.log").value_or("(none)");
   EXPECT_EQ(RealUid(tavrik.pid()), static_cast<int>(user->pw_uid));
 
-  // The watch as a person sees it: its outline, and theme 0's face with the faked time's hands.
+  // The watch as a person sees it: its outline, and the black watch at the faked time.
   ASSERT_TRUE(WaitUntil([&] { return x.Viewable(*watch); }));
   EXPECT_EQ(PixelsOf(x.ShapeRectangles(*watch, ShapeKind::kBounding)), PixelsOf(Outline()));
   const auto shows_watch = [&] {
     const auto at = x.Geometry(*watch);
-    return at && ShowsThemeAtFakedTime(x.ScreenPixels(*at), 0);
+    return at && ShowsGolden(black, x.ScreenPixels(*at));
   };
   EXPECT_TRUE(WaitUntil(shows_watch)) << "the screen does not show the watch";
 
