@@ -31,7 +31,6 @@ void mAct_Click(Form1& form) {
 void mver_Click(Form1& form) {
   // The box is laid out in twips of the display, so it grows with the density as the
   // platform's dialogs do; its icon grows by whole pixels, which keeps it sharp.
-  constexpr double kTwipsPerInch = 1440;
   const double dpi = kTwipsPerInch / form.platform().TwipsPerPixelY();
   form.platform().ShowAboutModal(frm_Version(ZoomForDensity(dpi)));
 }

@@ -14,6 +14,9 @@
 
 namespace tavrik {
 
+// Positions and sizes are kept in twips, as the settings file holds them.
+inline constexpr double kTwipsPerInch = 1440;
+
 struct LocalTime {
   int year = 0;         // four digits
   int month = 0;        // 1..12

@@ -1,6 +1,7 @@
 // Dots per inch of the screen, the base of every twips-to-pixels conversion.
 #pragma once
 
+#include "platform/platform.h"
 #include "platform/win32/win32_api.h"
 
 namespace tavrik::win32 {
@@ -16,7 +17,6 @@ ScreenDpi GetScreenDpi();
 // where Windows predates per-monitor DPI.
 int WindowDpi(HWND window);
 
-// 1440 twips make an inch.
-inline double TwipsPerPixel(int dpi) { return 1440.0 / dpi; }
+inline double TwipsPerPixel(int dpi) { return kTwipsPerInch / dpi; }
 
 }  // namespace tavrik::win32

@@ -12,7 +12,6 @@
 namespace tavrik::x11 {
 namespace {
 
-constexpr double kTwipsPerInch = 1440;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kFallbackDpi = 96;
 
