@@ -201,9 +201,17 @@ ProgramSpec TavrikDesktop::SpecFor(const std::filesystem::path& built,
   if (linux_build) {
     auto environment = FakedClock(fake_time_);
     environment["DISPLAY"] = DisplayName();
+    environment["LD_PRELOAD"] += preload_;
+    environment.insert(preload_env_.begin(), preload_env_.end());
     return {argv, environment, folder_.path().string(), log};
   }
   return {argv, WineEnvironment(DisplayName(), fake_time_), folder_.path().string(), log};
+}
+
+void TavrikDesktop::AddPreload(const std::string& library,
+                               const std::map<std::string, std::string>& env) {
+  preload_ += " " + library;
+  preload_env_.insert(env.begin(), env.end());
 }
 
 Window TavrikDesktop::StartTavrik(const std::string& ini_text) {

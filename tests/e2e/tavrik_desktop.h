@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -68,6 +69,9 @@ class TavrikDesktop {
   // The FAKETIME of the next starts, kFakeStart until set: "@2004-05-06 12:30:00 x0.1" starts
   // the clock there and runs it at a tenth of real speed, so one second shows for a while.
   void SetFakeTime(const std::string& faketime) { fake_time_ = faketime; }
+  // Loads a library of ours into the Linux build's next starts as well, with the environment
+  // it reads: a measuring aid such as the heap-allocation counter.
+  void AddPreload(const std::string& library, const std::map<std::string, std::string>& env);
   // Ends the program from outside, as a logout would.
   void StopTavrik();
   // Waits for the program to end by itself.
@@ -126,6 +130,8 @@ class TavrikDesktop {
   TempFolder folder_;
   ChildProcess tavrik_;
   std::string fake_time_ = kFakeStart;
+  std::string preload_;  // libraries added to LD_PRELOAD, each after a space
+  std::map<std::string, std::string> preload_env_;
 };
 
 }  // namespace e2e
