@@ -43,8 +43,16 @@ ClockWindow::ClockWindow(ClockEvents& events, HoverTip& tip)
 
 void ClockWindow::SetPicture(const PixelImage& picture, int factor) {
   factor = std::max(factor, 1);
-  picture_width_ = picture.width * factor;
-  picture_height_ = picture.height * factor;
+  const int width = picture.width * factor, height = picture.height * factor;
+  XRectangle changed{0, 0, static_cast<unsigned short>(width), static_cast<unsigned short>(height)};
+  if (width == picture_width_ && height == picture_height_ && factor == factor_) {
+    // Found against the pixels on show, so a tick reads one picture besides the new one.
+    changed = ChangedArea(picture, factor);
+    if (changed.width == 0) return;
+  }
+  picture_width_ = width;
+  picture_height_ = height;
+  factor_ = factor;
   if (factor == 1) {
     pixels_.assign(picture.pixels.begin(), picture.pixels.end());
   } else {
@@ -60,33 +68,29 @@ void ClockWindow::SetPicture(const PixelImage& picture, int factor) {
   }
   // Shown at once where it can be, in the one request carrying only the pixels that changed
   // (a second hand's worth); otherwise at FLTK's next drawing.
-  const XRectangle changed = ChangedArea(picture, factor);
-  last_picture_ = picture;
-  last_factor_ = factor;
-  if (changed.width == 0) return;
+  if (changed.width == 0 || changed.height == 0) return;
   if (!shown() || !direct_.Put(fl_xid(this), pixels_, picture_width_, picture_height_, changed)) {
     redraw();
   }
 }
 
 XRectangle ClockWindow::ChangedArea(const PixelImage& picture, int factor) const {
-  const XRectangle whole{0, 0, static_cast<unsigned short>(picture_width_),
-                         static_cast<unsigned short>(picture_height_)};
-  if (factor != last_factor_ || picture.width != last_picture_.width ||
-      picture.height != last_picture_.height) {
-    return whole;
-  }
   int left = picture.width, top = picture.height, right = -1, bottom = -1;
-  const std::uint32_t* now = picture.pixels.data();
-  const std::uint32_t* before = last_picture_.pixels.data();
   for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x, ++now, ++before) {
-      if (*now == *before) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
+    const std::uint32_t* now = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
+    // The shown row's first line of pixels, a picture pixel every `factor` of them.
+    const std::uint32_t* shown =
+        pixels_.data() + static_cast<std::size_t>(y) * factor * picture_width_;
+    if (factor == 1 && std::equal(now, now + picture.width, shown)) continue;
+    int first = 0;
+    while (first < picture.width && now[first] == shown[first * factor]) ++first;
+    if (first == picture.width) continue;
+    int last = picture.width - 1;
+    while (now[last] == shown[last * factor]) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
   }
   if (right < 0) return {0, 0, 0, 0};
   return {static_cast<short>(left * factor), static_cast<short>(top * factor),

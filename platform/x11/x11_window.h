@@ -32,13 +32,13 @@ class ClockWindow : public Fl_Window {
   HoverTip& tip_;
   // Paints the picture; false when there is none yet.
   bool PutPicture();
-  // The part of the window where `picture` differs from the one shown before, in pixels.
+  // The part of the window where `picture` differs from the one shown, in pixels; the
+  // picture at `factor` has the size of the one shown.
   XRectangle ChangedArea(const PixelImage& picture, int factor) const;
 
   std::vector<std::uint32_t> pixels_;  // the picture as shown, zoom included
-  PixelImage last_picture_;            // as the core gave it, to find what changed
-  int last_factor_ = 0;
-  std::vector<unsigned char> rgb_;  // for screens whose format needs FLTK's conversion
+  int factor_ = 0;                     // the zoom of pixels_
+  std::vector<unsigned char> rgb_;     // for screens whose format needs FLTK's conversion
   DirectPicture direct_;
   int picture_width_ = 0;
   int picture_height_ = 0;
