@@ -92,8 +92,13 @@ void ComposeWatchPicture(PixelImage& image, const PixelImage* face,
                          double tpp_y) {
   image.width = kWatchWidth;
   image.height = kWatchHeight;
-  image.pixels.assign(std::size_t{kWatchWidth} * kWatchHeight, kNoFaceColour);
-  if (face != nullptr) PaintFace(image, *face);
+  if (face != nullptr && face->width == kWatchWidth && face->height == kWatchHeight &&
+      face->pixels.size() == std::size_t{kWatchWidth} * kWatchHeight) {
+    image.pixels.assign(face->pixels.begin(), face->pixels.end());  // the usual face: one copy
+  } else {
+    image.pixels.assign(std::size_t{kWatchWidth} * kWatchHeight, kNoFaceColour);
+    if (face != nullptr) PaintFace(image, *face);
+  }
   for (const LineShape* hand : hands_bottom_to_top) {
     if (hand == nullptr) continue;
     if (const auto segment = ToPixels(*hand, tpp_x, tpp_y)) {
