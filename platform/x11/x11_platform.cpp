@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include <malloc.h>
-#include <poll.h>
 
 #include "clock/monitor_choice.h"
 #include "platform/x11/x11_about_box.h"
@@ -142,12 +141,33 @@ bool X11Platform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
 void X11Platform::StartTimer(std::chrono::milliseconds delay) { timer_.Start(delay); }
 void X11Platform::StopTimer() { timer_.Stop(); }
 
+namespace {
+
+// Xlib keeps asking xcb about the last request that had a reply until something later comes
+// back from the server; on a connection left idle that is one more read finding nothing on
+// every flush, all day. An event sent to ourselves, which FLTK ignores, is that something.
+void LetXlibForgetTheLastReply(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = None;
+  event.xclient.format = 32;
+  XSendEvent(fl_display, window, False, NoEventMask, &event);
+}
+
+}  // namespace
+
 void X11Platform::ProcessMessages() {
-  // A tick runs from FLTK's event loop, which looked at the connection just before and
-  // handles events and painting right after: only what arrived in between needs a round
-  // here, and a poll finds that without the reads and flushes of a full round.
-  pollfd connection{ConnectionNumber(fl_display), POLLIN, 0};
-  if (XQLength(fl_display) > 0 || poll(&connection, 1, 0) > 0) Fl::check();
+  // The first tick comes after the start-up's round trips.
+  if (!first_tick_seen_ && ClockWindowExists()) {
+    LetXlibForgetTheLastReply(fl_xid(window_.get()));
+    first_tick_seen_ = true;
+  }
+  // A tick runs from FLTK's wait, which had just read the connection dry, and FLTK looks at
+  // the connection again as soon as the tick returns. So what is worth a round here is what
+  // Xlib has queued; bytes that arrived in the tick's few microseconds wait for that next look
+  // instead of every tick paying a system call that finds nothing.
+  if (XQLength(fl_display) > 0) Fl::check();
 }
 
 // The desktop.

@@ -75,6 +75,7 @@ class X11Platform : public Platform {
   x11::FontTable fonts_;
   x11::HoverTip tip_;
   x11::Timer timer_;
+  bool first_tick_seen_ = false;
   std::unique_ptr<x11::ClockWindow> window_;
   std::unique_ptr<x11::DisplayWatch> display_watch_;
   // Kept until the window is mapped; the core sets the outline before it shows the window.
