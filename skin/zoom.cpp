@@ -38,12 +38,6 @@ int WatchZoom(std::optional<int> setting, double dots_per_inch) {
   return setting ? *setting : ZoomForDensity(dots_per_inch);
 }
 
-PixelImage Zoomed(const PixelImage& picture, int zoom) {
-  if (zoom <= 1) return picture;
-  return {picture.width * zoom, picture.height * zoom,
-          ZoomedRows(picture.pixels, picture.width, picture.height, zoom)};
-}
-
 IconImage Zoomed(const IconImage& icon, int zoom) {
   if (zoom <= 1) return icon;
   return {icon.width * zoom, icon.height * zoom,

@@ -24,7 +24,6 @@ std::optional<int> ZoomSetting(std::string_view text);
 int WatchZoom(std::optional<int> setting, double dots_per_inch);
 
 // Each pixel as a zoom x zoom block.
-PixelImage Zoomed(const PixelImage& picture, int zoom);
 IconImage Zoomed(const IconImage& icon, int zoom);
 // Each rectangle scaled by zoom about the origin.
 PixelRect Zoomed(const PixelRect& rect, int zoom);

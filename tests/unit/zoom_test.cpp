@@ -71,15 +71,7 @@ TEST(WatchZoom, ASettingWinsOverTheDensity) {
   EXPECT_EQ(WatchZoom(1, 288), 1);
 }
 
-TEST(Zoomed, RepeatsEachPixelAsABlock) {
-  const PixelImage picture{2, 1, {0x111111, 0x222222}};
-  EXPECT_EQ(Zoomed(picture, 1), picture);
-  const PixelImage tripled = Zoomed(picture, 3);
-  ASSERT_EQ(tripled.width, 6);
-  ASSERT_EQ(tripled.height, 3);
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(tripled.At(x, y), x < 3 ? 0x111111u : 0x222222u);
-  }
+TEST(Zoomed, RepeatsEachPixelOfTheIconAsABlock) {
   const IconImage icon{1, 2, {0xFF0000, 0x00FF00}, {false, true}};
   const IconImage doubled = Zoomed(icon, 2);
   EXPECT_EQ(doubled.pixels, (std::vector<std::uint32_t>{0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000,
