@@ -1,9 +1,10 @@
 # A private X display with a real window manager, for running the watch without a desktop.
 
-# tavrik_start_private_display [DPI]: starts Xvfb (96 dpi unless told) on a free display with
-# openbox; sets DISPLAY and TAVRIK_X_PIDS.
+# tavrik_start_private_display [DPI] [WM]: starts Xvfb (96 dpi unless told) on a free display
+# with openbox, or with no window manager when WM is "none"; sets DISPLAY and TAVRIK_X_PIDS
+# (the server's first).
 tavrik_start_private_display() {
-  local dpi="${1:-96}"
+  local dpi="${1:-96}" wm="${2:-openbox}"
   # Xvfb picks the display itself and tells its number, so two runs never share one.
   local number_file
   number_file=$(mktemp)
@@ -13,9 +14,11 @@ tavrik_start_private_display() {
   export DISPLAY=":$(head -1 "$number_file")"
   rm -f "$number_file"
   tavrik_wait_for "the X server" 30 xdpyinfo
-  openbox >/dev/null 2>&1 &
-  TAVRIK_X_PIDS="$TAVRIK_X_PIDS $!"
-  tavrik_wait_for "openbox" 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  if [ "$wm" != none ]; then
+    openbox >/dev/null 2>&1 &
+    TAVRIK_X_PIDS="$TAVRIK_X_PIDS $!"
+    tavrik_wait_for "openbox" 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  fi
   # A desktop colour, so the watch's outline shows in screenshots.
   xsetroot -solid '#3a6ea5' 2>/dev/null || true
   xdotool mousemove 0 0
