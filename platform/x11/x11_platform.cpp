@@ -172,16 +172,21 @@ void X11Platform::ProcessMessages() {
 
 // The desktop.
 
-WindowRef X11Platform::ForegroundWindow() { return x11::Desktop(fl_display).ActiveWindow(); }
+x11::ActiveWindowWatch& X11Platform::ActiveWindow() {
+  if (!active_window_) active_window_ = std::make_unique<x11::ActiveWindowWatch>(fl_display);
+  return *active_window_;
+}
+
+WindowRef X11Platform::ForegroundWindow() { return ActiveWindow().Active(); }
 
 std::string X11Platform::WindowTitle(WindowRef window, std::size_t max_bytes) {
-  std::string title = x11::Desktop(fl_display).Title(static_cast<Window>(window));
+  std::string title = ActiveWindow().Title(static_cast<Window>(window));
   if (title.size() > max_bytes) title.resize(max_bytes);
   return title;
 }
 
 std::optional<PixelRect> X11Platform::WindowOuterRect(WindowRef window) {
-  return x11::Desktop(fl_display).OuterRect(static_cast<Window>(window));
+  return ActiveWindow().OuterRect(static_cast<Window>(window));
 }
 
 void X11Platform::ActivateWindowTitled(const std::string& title) {

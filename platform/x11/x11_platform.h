@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/x11/profile/posix_settings_access.h"
+#include "platform/x11/x11_active_window.h"
 #include "platform/x11/x11_display_watch.h"
 #include "platform/x11/x11_fonts.h"
 #include "platform/x11/x11_monitors.h"
@@ -70,6 +71,7 @@ class X11Platform : public Platform {
   void PrepareClockWindow(unsigned long xid);
   bool ClockWindowExists() const;
   PixelRect MonitorOfClockWindow();
+  x11::ActiveWindowWatch& ActiveWindow();
 
   PosixSettingsAccess settings_;
   x11::FontTable fonts_;
@@ -78,6 +80,8 @@ class X11Platform : public Platform {
   bool first_tick_seen_ = false;
   std::unique_ptr<x11::ClockWindow> window_;
   std::unique_ptr<x11::DisplayWatch> display_watch_;
+  // Made by the first follow step: a watch that never follows listens to no other window.
+  std::unique_ptr<x11::ActiveWindowWatch> active_window_;
   // Kept until the window is mapped; the core sets the outline before it shows the window.
   std::optional<std::vector<PixelRect>> shape_;
   std::optional<IconImage> icon_;
