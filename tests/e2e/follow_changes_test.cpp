@@ -1,0 +1,212 @@
+// Follow mode while the followed window changes after the watch has parked on it: moved by the
+// user or by its program, resized, stripped of its title bar, retitled to and from the watch's
+// caption, another window activated, the window closed. Each time the watch must be drawn where
+// the window now is; and while nothing changes, the follow steps ask the X server nothing.
+#include <X11/Xatom.h>
+#include <X11/Xproto.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "driver/request_record.h"
+#include "tavrik_test.h"
+
+namespace e2e {
+namespace {
+
+class FollowChangesTest : public TavrikTest {
+ protected:
+  // Both where the watch's window is and what the screen shows there: the watch's face.
+  bool DrawnAt(Window watch, const Rect& at) {
+    return WatchAt(watch) == at && ShowsThemeAtFakedTime(x_.ScreenPixels(at), 0);
+  }
+  bool ParkedOn(Window watch, ClientWindow& target) {
+    const auto outer = target.OuterRect();
+    return outer && DrawnAt(watch, WatchParkedOver(*outer));
+  }
+  std::string Where(Window watch, ClientWindow& target) {
+    return "watch at " + Describe(WatchAt(watch)) + ", window at " + Describe(target.OuterRect());
+  }
+  // Waits until the window manager has put the window somewhere else.
+  bool Changed(ClientWindow& target, const Rect& before) {
+    return WaitUntil([&] { return target.OuterRect() != before; });
+  }
+
+  void Retitle(Window window, const std::string& title) {
+    XStoreName(x_.display(), window, title.c_str());
+    XChangeProperty(x_.display(), window, XInternAtom(x_.display(), "_NET_WM_NAME", False),
+                    XInternAtom(x_.display(), "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    x_.Sync();
+  }
+
+  // Presses on the title bar, left of where the watch rides, and drags it, as a user moves a
+  // window; only the window manager's frame moves, the window keeps its place inside it. The
+  // window manager takes the drag from some motion on, so the pointer goes on moving, a pixel
+  // to and fro at the end, until the frame has come along.
+  bool DragTitleBar(ClientWindow& target, int dx, int dy) {
+    const Rect outer = *target.OuterRect();
+    const int x = outer.x + 30, y = outer.y + 8;
+    x_.MovePointer(x, y);
+    x_.PressButton(1);
+    for (int step = 1; step <= 4; ++step) x_.MovePointer(x + dx * step / 4, y + dy * step / 4);
+    int nudge = 0;
+    const bool arrived = WaitUntil([&] {
+      nudge = 1 - nudge;
+      x_.MovePointer(x + dx + nudge, y + dy);
+      const auto now = target.OuterRect();
+      return now && now->x >= outer.x + dx && now->y == outer.y + dy;
+    });
+    x_.ReleaseButton(1);
+    PointerAway();
+    return arrived;
+  }
+
+  void DropTitleBar(Window window) {
+    unsigned long hints[5] = {2 /* decorations given */, 0, 0 /* none */, 0, 0};
+    const Atom motif = XInternAtom(x_.display(), "_MOTIF_WM_HINTS", False);
+    XChangeProperty(x_.display(), window, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+    x_.Sync();
+  }
+
+  Window StartFollowing() {
+    PointerAway();
+    return desktop_.StartTavrik("[WATCH]\r\nFIX=TRUE\r\n");
+  }
+  void Activate(ClientWindow& target) {
+    x_.Activate(target.id());
+    ASSERT_TRUE(WaitUntil([&] { return x_.ActiveWindow() == target.id(); }));
+  }
+};
+
+enum class Change { kMovedByTheUser, kMovedByItsProgram, kResizedByItsProgram, kTitleBarDropped };
+
+struct ChangeCase {
+  const char* name;
+  Change change;
+};
+
+TEST_P(FollowChangesTest, WatchFollowsTheForegroundWindowToWhereverItChanges) {
+  const ChangeCase cases[] = {
+      {"MovedByTheUser", Change::kMovedByTheUser},
+      {"MovedByItsProgram", Change::kMovedByItsProgram},
+      {"ResizedByItsProgram", Change::kResizedByItsProgram},
+      {"TitleBarDropped", Change::kTitleBarDropped},
+  };
+  const Window watch = StartFollowing();
+  for (const ChangeCase& c : cases) {
+    const auto target = desktop_.OpenClientWindow(c.name, {300, 300, 400, 200});
+    Activate(*target);
+    ASSERT_TRUE(WaitUntil([&] { return ParkedOn(watch, *target); }))
+        << c.name << ": " << Where(watch, *target);
+    const Rect before = *target->OuterRect();
+    switch (c.change) {
+      case Change::kMovedByTheUser:
+        ASSERT_TRUE(DragTitleBar(*target, 160, 120))
+            << "the frame did not follow the drag: " << Describe(before) << " to "
+            << Describe(target->OuterRect());
+        break;
+      case Change::kMovedByItsProgram:
+        XMoveWindow(x_.display(), target->id(), 620, 540);
+        break;
+      case Change::kResizedByItsProgram:
+        XResizeWindow(x_.display(), target->id(), 150, 320);
+        break;
+      case Change::kTitleBarDropped:
+        DropTitleBar(target->id());
+        break;
+    }
+    x_.Sync();
+    ASSERT_TRUE(Changed(*target, before)) << c.name << ": the window manager made no change";
+    EXPECT_TRUE(WaitUntil([&] { return ParkedOn(watch, *target); }))
+        << c.name << ": " << Where(watch, *target);
+  }
+}
+
+TEST_P(FollowChangesTest, RetitledToTheCaptionTheWindowIsLeftAndRetitledBackItIsFollowed) {
+  const Window watch = StartFollowing();
+  const auto target = desktop_.OpenClientWindow("Follow me", {300, 300, 400, 200});
+  Activate(*target);
+  ASSERT_TRUE(WaitUntil([&] { return ParkedOn(watch, *target); })) << Where(watch, *target);
+  const Rect parked = WatchAt(watch);
+
+  Retitle(target->id(), "Tavrik");
+  const Rect before = *target->OuterRect();
+  XMoveWindow(x_.display(), target->id(), 600, 500);
+  ASSERT_TRUE(Changed(*target, before));
+  ASSERT_TRUE(TwoSecondsTicked(watch));
+  EXPECT_TRUE(DrawnAt(watch, parked)) << "titled as the watch: " << Where(watch, *target);
+
+  Retitle(target->id(), "Follow me again");
+  EXPECT_TRUE(WaitUntil([&] { return ParkedOn(watch, *target); })) << Where(watch, *target);
+}
+
+TEST_P(FollowChangesTest, WatchRidesWhicheverOfTwoWindowsIsActivatedWhereItIsThen) {
+  const Window watch = StartFollowing();
+  const auto first = desktop_.OpenClientWindow("First", {100, 200, 300, 160});
+  const auto second = desktop_.OpenClientWindow("Second", {700, 500, 300, 160});
+  Activate(*first);
+  ASSERT_TRUE(WaitUntil([&] { return ParkedOn(watch, *first); })) << Where(watch, *first);
+  Activate(*second);
+  ASSERT_TRUE(WaitUntil([&] { return ParkedOn(watch, *second); })) << Where(watch, *second);
+
+  // The first window moves while the second is active: the watch stays on the second...
+  const Rect before = *first->OuterRect();
+  XMoveWindow(x_.display(), first->id(), 200, 600);
+  ASSERT_TRUE(Changed(*first, before));
+  ASSERT_TRUE(TwoSecondsTicked(watch));
+  EXPECT_TRUE(ParkedOn(watch, *second)) << Where(watch, *second);
+  // ...and goes to the first's new place once it is active again.
+  Activate(*first);
+  EXPECT_TRUE(WaitUntil([&] { return ParkedOn(watch, *first); })) << Where(watch, *first);
+}
+
+TEST_P(FollowChangesTest, ClosedWindowHandsTheWatchOnAndTheLastOneLeavesItWhereItWas) {
+  const Window watch = StartFollowing();
+  auto first = desktop_.OpenClientWindow("First", {100, 200, 300, 160});
+  auto second = desktop_.OpenClientWindow("Second", {700, 500, 300, 160});
+  Activate(*second);
+  ASSERT_TRUE(WaitUntil([&] { return ParkedOn(watch, *second); })) << Where(watch, *second);
+
+  // The window manager activates the window that was active before the closed one.
+  const Window first_id = first->id();
+  second.reset();
+  ASSERT_TRUE(WaitUntil([&] { return x_.ActiveWindow() == first_id; }));
+  EXPECT_TRUE(WaitUntil([&] { return ParkedOn(watch, *first); })) << Where(watch, *first);
+
+  const Rect parked = WatchAt(watch);
+  first.reset();
+  ASSERT_TRUE(TwoSecondsTicked(watch));
+  EXPECT_TRUE(DrawnAt(watch, parked)) << "watch at " << Describe(WatchAt(watch));
+  EXPECT_TRUE(desktop_.TavrikRunning());
+}
+
+// The follow step reads the active window, its title and its rectangle; while none of them
+// changes, it reads them from what the X server said before, not from the server.
+TEST_P(FollowChangesTest, FollowStepsOnAStillDesktopSendNoQueries) {
+  const Window watch = StartFollowing();
+  const auto target = desktop_.OpenClientWindow("Still", {300, 300, 400, 200});
+  Activate(*target);
+  ASSERT_TRUE(WaitUntil([&] { return ParkedOn(watch, *target); })) << Where(watch, *target);
+  ASSERT_TRUE(TwoSecondsTicked(watch));  // the steps after the park have read what they need
+
+  RequestRecord record(DisplayString(x_.display()), watch);
+  // Four seconds of ticks: eight follow steps.
+  ASSERT_TRUE(TwoSecondsTicked(watch));
+  ASSERT_TRUE(TwoSecondsTicked(watch));
+  ASSERT_TRUE(record.Stop());
+  EXPECT_GE(record.Total(), 3) << "the recording missed the watch's repaints";
+  for (const int query : {X_GetProperty, X_GetGeometry, X_TranslateCoords, X_QueryTree,
+                          X_GetWindowAttributes, X_InternAtom}) {
+    EXPECT_EQ(record.Count(query), 0) << "request opcode " << query;
+  }
+  EXPECT_TRUE(ParkedOn(watch, *target)) << Where(watch, *target);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FollowChangesTest, ::testing::Values(Build::kLinux), BuildSuffix);
+
+}  // namespace
+}  // namespace e2e
