@@ -48,13 +48,16 @@ Window ActiveWindowWatch::Active() {
   return active_;
 }
 
-std::string ActiveWindowWatch::Title(Window window) {
-  if (!Cached(window)) return desktop_.Title(window);
+void ActiveWindowWatch::ReadTitle(Window window, std::string& title) {
+  if (!Cached(window)) {
+    title = desktop_.Title(window);
+    return;
+  }
   if (title_stale_) {
     title_stale_ = false;
     title_ = desktop_.Title(window);
   }
-  return title_;
+  title.assign(title_);
 }
 
 std::optional<PixelRect> ActiveWindowWatch::OuterRect(Window window) {

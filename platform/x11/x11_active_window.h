@@ -24,7 +24,8 @@ class ActiveWindowWatch {
   ActiveWindowWatch& operator=(const ActiveWindowWatch&) = delete;
 
   Window Active();
-  std::string Title(Window window);
+  // Into `title`, which keeps its room from one step to the next.
+  void ReadTitle(Window window, std::string& title);
   std::optional<PixelRect> OuterRect(Window window);
 
  private:

@@ -180,9 +180,14 @@ x11::ActiveWindowWatch& X11Platform::ActiveWindow() {
 WindowRef X11Platform::ForegroundWindow() { return ActiveWindow().Active(); }
 
 std::string X11Platform::WindowTitle(WindowRef window, std::size_t max_bytes) {
-  std::string title = ActiveWindow().Title(static_cast<Window>(window));
-  if (title.size() > max_bytes) title.resize(max_bytes);
+  std::string title;
+  ReadWindowTitle(window, max_bytes, title);
   return title;
+}
+
+void X11Platform::ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) {
+  ActiveWindow().ReadTitle(static_cast<Window>(window), title);
+  if (title.size() > max_bytes) title.resize(max_bytes);
 }
 
 std::optional<PixelRect> X11Platform::WindowOuterRect(WindowRef window) {

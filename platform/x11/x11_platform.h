@@ -55,6 +55,7 @@ class X11Platform : public Platform {
 
   WindowRef ForegroundWindow() override;
   std::string WindowTitle(WindowRef window, std::size_t max_bytes) override;
+  void ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) override;
   std::optional<PixelRect> WindowOuterRect(WindowRef window) override;
   void ActivateWindowTitled(const std::string& title) override;
 
