@@ -81,11 +81,12 @@ void ActiveWindowWatch::Watch(Window window) {
   ErrorTrap trap(display_);
   for (Window w : chain_) XSelectInput(display_, w, NoEventMask);
   chain_.clear();
-  if (window == None || fl_find(window) != nullptr) {
+  // Our own windows' masks are FLTK's, and the root's is the whole program's.
+  const Window root = DefaultRootWindow(display_);
+  if (window == None || window == root || fl_find(window) != nullptr) {
     if (was_watching) XSync(display_, False);
     return;
   }
-  const Window root = DefaultRootWindow(display_);
   long mask = PropertyChangeMask | StructureNotifyMask;  // the window's title, extents, place
   for (Window w = window; chain_.size() < kDeepestFrame; mask = StructureNotifyMask) {
     XSelectInput(display_, w, mask);
