@@ -17,10 +17,26 @@ namespace {
 
 class FollowChangesTest : public TavrikTest {
  protected:
-  // Both where the watch's window is and what the screen shows there: the watch's face.
+  // Both where the watch's window is and what the screen shows there: the watch's face, as
+  // its golden picture at the faked start shows it but for the hands moved since.
   bool DrawnAt(Window watch, const Rect& at) {
-    return WatchAt(watch) == at && ShowsThemeAtFakedTime(x_.ScreenPixels(at), 0);
+    return WatchAt(watch) == at && UnlikeTheGolden(x_.ScreenPixels(at)) <= kMovedHandPixels;
   }
+  int UnlikeTheGolden(const std::vector<std::uint32_t>& screen) {
+    if (screen.size() != std::size_t{kWatchWidth} * kWatchHeight) return kWatchWidth * kWatchHeight;
+    int unlike = 0;
+    for (int y = 0; y < kWatchHeight; ++y) {
+      for (int x = 0; x < kWatchWidth; ++x) {
+        const auto want = golden_.At(x, y);
+        if (want && *want != screen[y * kWatchWidth + x]) ++unlike;
+      }
+    }
+    return unlike;
+  }
+  // A still watch differs in none; its second hand sweeping the first minute, in up to 14; the
+  // watch anywhere else, in a hundred or more.
+  static constexpr int kMovedHandPixels = 40;
+  const golden::GoldenPicture golden_ = GoldenWatchIn(0).picture;
   bool ParkedOn(Window watch, ClientWindow& target) {
     const auto outer = target.OuterRect();
     return outer && DrawnAt(watch, WatchParkedOver(*outer));
