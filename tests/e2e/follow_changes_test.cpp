@@ -1,7 +1,8 @@
 // Follow mode while the followed window changes after the watch has parked on it: moved by the
-// user or by its program, resized, stripped of its title bar, retitled to and from the watch's
-// caption, another window activated, the window closed. Each time the watch must be drawn where
-// the window now is; and while nothing changes, the follow steps ask the X server nothing.
+// window manager or by its program, resized, stripped of its title bar, framed anew, retitled
+// to and from the watch's caption, another window activated, the window closed. Each time the watch
+// must be drawn where the window now is; and while nothing changes, the follow steps ask the X
+// server nothing.
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
 #include <gtest/gtest.h>
@@ -58,26 +59,32 @@ class FollowChangesTest : public TavrikTest {
     x_.Sync();
   }
 
-  // Presses on the title bar, left of where the watch rides, and drags it, as a user moves a
-  // window; only the window manager's frame moves, the window keeps its place inside it. The
-  // window manager takes the drag from some motion on, so the pointer goes on moving, a pixel
-  // to and fro at the end, until the frame has come along.
-  bool DragTitleBar(ClientWindow& target, int dx, int dy) {
-    const Rect outer = *target.OuterRect();
-    const int x = outer.x + 30, y = outer.y + 8;
-    x_.MovePointer(x, y);
-    x_.PressButton(1);
-    for (int step = 1; step <= 4; ++step) x_.MovePointer(x + dx * step / 4, y + dy * step / 4);
-    int nudge = 0;
-    const bool arrived = WaitUntil([&] {
-      nudge = 1 - nudge;
-      x_.MovePointer(x + dx + nudge, y + dy);
-      const auto now = target.OuterRect();
-      return now && now->x >= outer.x + dx && now->y == outer.y + dy;
-    });
-    x_.ReleaseButton(1);
-    PointerAway();
-    return arrived;
+  // The window manager moves the frame, as on a pager's word or a drag of the title bar; the
+  // window keeps its place inside it.
+  void MoveFrame(Window window, int x, int y) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x_.display(), "_NET_MOVERESIZE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (1L << 8) | (1L << 9) | (2L << 12);  // x and y, from a pager
+    event.xclient.data.l[1] = x;
+    event.xclient.data.l[2] = y;
+    XSendEvent(x_.display(), x_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    x_.Sync();
+  }
+
+  // Unmapped, the window manager lets it go, frame and all; mapped again, it frames it anew.
+  void WithdrawAndMapElsewhere(ClientWindow& target, int x, int y) {
+    XUnmapWindow(x_.display(), target.id());
+    x_.Sync();
+    ASSERT_TRUE(WaitUntil([&] { return !x_.Viewable(target.id()); }));
+    XMoveWindow(x_.display(), target.id(), x, y);
+    XMapWindow(x_.display(), target.id());
+    x_.Sync();
+    ASSERT_TRUE(WaitUntil([&] { return x_.Viewable(target.id()); }));
+    Activate(target);
   }
 
   void DropTitleBar(Window window) {
@@ -98,7 +105,13 @@ class FollowChangesTest : public TavrikTest {
   }
 };
 
-enum class Change { kMovedByTheUser, kMovedByItsProgram, kResizedByItsProgram, kTitleBarDropped };
+enum class Change {
+  kMovedByTheWindowManager,
+  kMovedByItsProgram,
+  kResizedByItsProgram,
+  kTitleBarDropped,
+  kWithdrawnAndMappedElsewhere
+};
 
 struct ChangeCase {
   const char* name;
@@ -107,10 +120,11 @@ struct ChangeCase {
 
 TEST_P(FollowChangesTest, WatchFollowsTheForegroundWindowToWhereverItChanges) {
   const ChangeCase cases[] = {
-      {"MovedByTheUser", Change::kMovedByTheUser},
+      {"MovedByTheWindowManager", Change::kMovedByTheWindowManager},
       {"MovedByItsProgram", Change::kMovedByItsProgram},
       {"ResizedByItsProgram", Change::kResizedByItsProgram},
       {"TitleBarDropped", Change::kTitleBarDropped},
+      {"WithdrawnAndMappedElsewhere", Change::kWithdrawnAndMappedElsewhere},
   };
   const Window watch = StartFollowing();
   for (const ChangeCase& c : cases) {
@@ -120,10 +134,8 @@ TEST_P(FollowChangesTest, WatchFollowsTheForegroundWindowToWhereverItChanges) {
         << c.name << ": " << Where(watch, *target);
     const Rect before = *target->OuterRect();
     switch (c.change) {
-      case Change::kMovedByTheUser:
-        ASSERT_TRUE(DragTitleBar(*target, 160, 120))
-            << "the frame did not follow the drag: " << Describe(before) << " to "
-            << Describe(target->OuterRect());
+      case Change::kMovedByTheWindowManager:
+        MoveFrame(target->id(), 460, 420);
         break;
       case Change::kMovedByItsProgram:
         XMoveWindow(x_.display(), target->id(), 620, 540);
@@ -133,6 +145,9 @@ TEST_P(FollowChangesTest, WatchFollowsTheForegroundWindowToWhereverItChanges) {
         break;
       case Change::kTitleBarDropped:
         DropTitleBar(target->id());
+        break;
+      case Change::kWithdrawnAndMappedElsewhere:
+        WithdrawAndMapElsewhere(*target, 620, 540);
         break;
     }
     x_.Sync();
