@@ -26,7 +26,8 @@ TEST_P(FollowTest, WatchParksOnTheForegroundWindowAndStaysWhileItIsForegroundIts
   // Hovering activates the watch; the follow step then leaves it where it is.
   // The tip showing proves the program has seen the pointer over the watch.
   x_.MovePointer(parked.x + 12, parked.y + 16);
-  ASSERT_TRUE(WaitUntil([&] { return x_.FindViewableWindow(IsTipText).has_value(); }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return desktop_.TipNear(watch, parked.x + 12, parked.y + 16).has_value(); }));
   XMoveWindow(x_.display(), target->id(), 500, 420);
   x_.Sync();
   ASSERT_TRUE(WaitUntil([&] { return target->OuterRect() != outer; }));

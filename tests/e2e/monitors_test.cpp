@@ -127,11 +127,12 @@ TEST_P(MonitorsTest, TipAndMenuKeepToTheHeadUnderThePointer) {
   for (const auto& c : cases) {
     StartOn(kSideBySide, SavedAt(c.watch_x, 300));
     x().MovePointer(c.watch_x + 20, 316);
-    std::optional<Window> tip;
-    ASSERT_TRUE(WaitUntil([&] { return (tip = x().FindViewableWindow(IsTipText)).has_value(); }))
-        << "no tip over the watch at " << c.watch_x;
-    EXPECT_TRUE(Inside(x().Geometry(*tip).value_or(Rect{}), c.head))
-        << "tip at " << Describe(x().Geometry(*tip));
+    std::optional<Rect> tip;
+    ASSERT_TRUE(WaitUntil([&] {
+      return (tip = desktop_->TipNear(watch_, c.watch_x + 20, 316)).has_value();
+    })) << "no tip over the watch at "
+        << c.watch_x;
+    EXPECT_TRUE(Inside(*tip, c.head)) << "tip at " << Describe(tip);
 
     x().Click(Button3);
     ASSERT_TRUE(WaitUntil([&] { return !desktop_->MenuWindows(watch_).empty(); }));

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -313,6 +314,25 @@ std::vector<Window> TavrikDesktop::MenuWindows(Window watch) {
     }
   }
   return menus;
+}
+
+std::optional<Rect> TavrikDesktop::TipNear(Window watch, int pointer_x, int pointer_y) {
+  constexpr int kReach = 80;  // the tip comes up just below the pointer, or above it
+  for (Window w : session_->AllWindows()) {
+    XWindowAttributes a;
+    if (w == watch || !XGetWindowAttributes(session_->display(), w, &a) || !a.override_redirect ||
+        a.map_state != IsViewable || a.width < 40 || a.height < 8) {
+      continue;
+    }
+    const auto at = session_->Geometry(w);
+    if (!at) continue;
+    // A tip kept on its monitor may lie to the left of the pointer, so the nearest point of
+    // the tip counts, not its corner.
+    const int dx = std::max({at->x - pointer_x, 0, pointer_x - (at->x + at->width - 1)});
+    const int dy = std::max({at->y - pointer_y, 0, pointer_y - (at->y + at->height - 1)});
+    if (dx < kReach && dy < kReach) return at;
+  }
+  return std::nullopt;
 }
 
 }  // namespace e2e

@@ -97,6 +97,9 @@ class TavrikDesktop {
 
   // The viewable windows of the watch's popup menu and its submenu, in no particular order.
   std::vector<Window> MenuWindows(Window watch);
+  // The hover tip as the screen shows it: a small unmanaged window that pops up by the
+  // pointer, found by where it is rather than by what it is called.
+  std::optional<Rect> TipNear(Window watch, int pointer_x, int pointer_y);
 
   std::filesystem::path ProgramFolder() const { return folder_.path(); }
   std::filesystem::path IniPath() const { return folder_.path() / "Tavrik.ini"; }

@@ -5,6 +5,8 @@
 #include <regex>
 #include <sstream>
 
+#include "driver/screen_text.h"
+
 namespace e2e {
 
 const std::vector<Rect>& Outline() {
@@ -39,9 +41,9 @@ std::string Describe(const std::optional<Rect>& r) {
          std::to_string(r->height);
 }
 
-bool IsTipText(const std::string& title) {
+bool IsTipText(const std::string& text) {
   static const std::regex kDateTime(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})");
-  return std::regex_match(title, kDateTime);
+  return std::regex_match(text, kDateTime);
 }
 
 tavrik::LocalTime ParseTip(const std::string& text) {
@@ -49,6 +51,10 @@ tavrik::LocalTime ParseTip(const std::string& text) {
   std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
               &t.second);
   return t;
+}
+
+std::string ReadTipText(const std::vector<std::uint32_t>& pixels, const Rect& tip) {
+  return ReadTextLine(pixels, tip.width, tip.height, "0123456789/: ");
 }
 
 GoldenWatch GoldenWatchIn(int theme) {

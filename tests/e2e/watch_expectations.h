@@ -34,8 +34,10 @@ Rect WatchParkedOver(const Rect& outer);
 std::string Describe(const std::optional<Rect>& rect);
 
 // The hover tip's "yyyy/mm/dd hh:mm:ss".
-bool IsTipText(const std::string& title);
+bool IsTipText(const std::string& text);
 tavrik::LocalTime ParseTip(const std::string& text);
+// The tip's text as a person reads it in a capture of the tip's pixels.
+std::string ReadTipText(const std::vector<std::uint32_t>& pixels, const Rect& tip);
 
 // A golden picture of the watch and the faked clock that shows it: the clock runs at a tenth
 // of real speed, so the start's second lasts about ten seconds and its first drawing, second

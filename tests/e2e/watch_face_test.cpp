@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <utility>
 
-#include "driver/screen_text.h"
 #include "tavrik_test.h"
 
 namespace e2e {
@@ -16,58 +16,43 @@ namespace {
 
 class WatchFaceTest : public TavrikTest {
  protected:
-  // Hovers over the centre pin and waits for the tip window.
-  std::optional<Window> HoverForTip(const Rect& watch) {
+  // Rests the pointer on the centre pin and waits for the tip by it.
+  std::optional<Rect> HoverForTip(Window watch) {
+    const Rect at = WatchAt(watch);
+    pointer_x_ = at.x + 12;
+    pointer_y_ = at.y + 16;
     PointerAway();
-    x_.MovePointer(watch.x + 12, watch.y + 16);
-    std::optional<Window> tip;
-    WaitUntil([&] { return (tip = x_.FindViewableWindow(IsTipText)).has_value(); });
+    x_.MovePointer(pointer_x_, pointer_y_);
+    return WaitForTip(watch);
+  }
+  std::optional<Rect> WaitForTip(Window watch) {
+    std::optional<Rect> tip;
+    WaitUntil([&] { return (tip = desktop_.TipNear(watch, pointer_x_, pointer_y_)).has_value(); });
     return tip;
   }
-};
-
-TEST_P(WatchFaceTest, HoverTipShowsTheFakedDateAndTimeAndKeepsTicking) {
-  const Window watch = desktop_.StartTavrik();
-  const auto tip = HoverForTip(WatchAt(watch));
-  ASSERT_TRUE(tip) << "no tip window appeared";
-  const std::string first = x_.Title(*tip);
-  EXPECT_EQ(first.substr(0, 15), kFakeDate) << first;  // the faked clock runs on
-  EXPECT_EQ(x_.WmName(*tip), first);
-  // The shown tip follows the ticks.
-  EXPECT_TRUE(WaitUntil([&] { return x_.Viewable(*tip) && x_.Title(*tip) != first; }))
-      << "tip stayed at " << first;
-}
-
-// The tip as the screen shows it: a small unmanaged window that pops up just by the pointer,
-// found by where it is rather than by what it is called.
-std::optional<Rect> TipNear(XSession& x, Window watch, int pointer_x, int pointer_y) {
-  for (Window w : x.AllWindows()) {
-    XWindowAttributes a;
-    if (w == watch || !XGetWindowAttributes(x.display(), w, &a) || !a.override_redirect ||
-        a.map_state != IsViewable || a.width < 40 || a.height < 8) {
-      continue;
-    }
-    const auto at = x.Geometry(w);
-    if (at && std::abs(at->x - pointer_x) < 80 && std::abs(at->y - pointer_y) < 80) return at;
+  // The tip's pixels once two looks in a row agree, so a repaint under way is not taken.
+  std::vector<std::uint32_t> SteadyPixels(const Rect& tip) {
+    std::vector<std::uint32_t> before, now = x_.ScreenPixels(tip);
+    WaitUntil([&] {
+      before = std::exchange(now, x_.ScreenPixels(tip));
+      return now == before;
+    });
+    return now;
   }
-  return std::nullopt;
-}
+
+  int pointer_x_ = 0, pointer_y_ = 0;
+};
 
 TEST_P(WatchFaceTest, HoverTipShowsTheFakedDateAndTimeLegiblyOnTheScreenAndKeepsTicking) {
   const Window watch = desktop_.StartTavrik();
-  const Rect at = WatchAt(watch);
-  PointerAway();
-  const int px = at.x + 12, py = at.y + 16;
-  x_.MovePointer(px, py);
-  std::optional<Rect> tip;
-  ASSERT_TRUE(WaitUntil([&] { return (tip = TipNear(x_, watch, px, py)).has_value(); }))
-      << "no tip window by the pointer";
+  const std::optional<Rect> tip = HoverForTip(watch);
+  ASSERT_TRUE(tip) << "no tip window by the pointer";
   // A tick may repaint the tip while it is captured: such a look is taken again.
   std::vector<std::uint32_t> shown;
   const auto ReadTip = [&](std::string& read, const std::function<bool()>& wanted) {
     return WaitUntil([&] {
       shown = x_.ScreenPixels(*tip);
-      read = ReadTextLine(shown, tip->width, tip->height, "0123456789/: ");
+      read = ReadTipText(shown, *tip);
       return IsTipText(read) && wanted();
     });
   };
@@ -97,6 +82,41 @@ TEST_P(WatchFaceTest, HoverTipShowsTheFakedDateAndTimeLegiblyOnTheScreenAndKeeps
   EXPECT_EQ(later.substr(0, 15), kFakeDate) << later;
 }
 
+// A tick repaints only what changed in a shown tip: the screen then shows exactly what a tip
+// shown afresh with the same text shows. The faked clock runs at a tenth of real speed, so a
+// text lasts long enough to hide the tip and show it again; it starts a second before a new
+// minute, so the first tick changes more than the last digit.
+TEST_P(WatchFaceTest, TipChangedByATickLooksExactlyAsATipShownAfreshWithTheSameText) {
+  desktop_.SetFakeTime("@2004-05-06 10:10:59 x0.1");
+  const Window watch = desktop_.StartTavrik();
+  std::optional<Rect> tip = HoverForTip(watch);
+  ASSERT_TRUE(tip) << "no tip window by the pointer";
+  std::string updated_text, fresh_text;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::vector<std::uint32_t> first = SteadyPixels(*tip);
+    std::vector<std::uint32_t> updated;
+    ASSERT_TRUE(WaitUntil([&] { return (updated = SteadyPixels(*tip)) != first; }, 60s))
+        << "the shown tip never changed";
+    PointerAway();
+    ASSERT_TRUE(WaitUntil([&] { return !desktop_.TipNear(watch, pointer_x_, pointer_y_); }));
+    x_.MovePointer(pointer_x_, pointer_y_);
+    const std::optional<Rect> fresh = WaitForTip(watch);
+    ASSERT_TRUE(fresh) << "no tip when the pointer came back";
+    ASSERT_EQ(Describe(fresh), Describe(tip)) << "the tip came back elsewhere";
+    const std::vector<std::uint32_t> shown_afresh = SteadyPixels(*fresh);
+    if (shown_afresh == updated) return;
+    // Different pixels are a fault only where the texts agree: a second may have passed.
+    updated_text = ReadTipText(updated, *tip);
+    fresh_text = ReadTipText(shown_afresh, *fresh);
+    ASSERT_TRUE(IsTipText(updated_text)) << "the changed tip read \"" << updated_text << "\"";
+    ASSERT_NE(updated_text, fresh_text) << "the changed tip's pixels differ from a fresh tip's";
+  }
+  ADD_FAILURE() << "the text moved on each time the tip came back; last " << updated_text
+                << " then " << fresh_text;
+}
+
+// A tick may land between reading the tip and reading the watch; such a look is repeated,
+// and only one whose tip stayed put on the screen counts.
 TEST_P(WatchFaceTest, ScreenShowsTheGoldenWatchAtTheTipTime) {
   // The slowed clock starts at 10:10:15, so the tip reads that second or the next one.
   const std::map<std::string, golden::GoldenPicture> goldens = {
@@ -105,17 +125,16 @@ TEST_P(WatchFaceTest, ScreenShowsTheGoldenWatchAtTheTipTime) {
   desktop_.SetFakeTime(GoldenWatchIn(0).fake_time);
   const Window watch = desktop_.StartTavrik();
   const Rect at = WatchAt(watch);
-  const auto tip = HoverForTip(at);
+  const auto tip = HoverForTip(watch);
   ASSERT_TRUE(tip);
   std::string seen;
-  // A tick may land between reading the tip and reading the screen; such a look is
-  // repeated, and only one whose tip time stayed put counts.
   const bool matched = WaitUntil([&] {
-    const std::string before = x_.Title(*tip);
+    const std::vector<std::uint32_t> tip_before = x_.ScreenPixels(*tip);
     const std::vector<std::uint32_t> screen = x_.ScreenPixels(at);
-    seen = x_.Title(*tip);
+    if (x_.ScreenPixels(*tip) != tip_before) return false;
+    seen = ReadTipText(tip_before, *tip);
     const auto golden = goldens.find(seen);
-    return before == seen && golden != goldens.end() &&
+    return golden != goldens.end() &&
            golden::Differences(golden->second, screen, kWatchWidth).empty();
   });
   EXPECT_TRUE(matched) << "last tip time " << seen;
