@@ -157,12 +157,4 @@ void Desktop::SetMotifHints(Window window, unsigned long functions, unsigned lon
                   reinterpret_cast<unsigned char*>(hints), 5);
 }
 
-void Desktop::SetName(Window window, const std::string& utf8_name) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8_name.data());
-  const int length = static_cast<int>(utf8_name.size());
-  XChangeProperty(display_, window, AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING"), 8,
-                  PropModeReplace, bytes, length);
-  XChangeProperty(display_, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace, bytes, length);
-}
-
 }  // namespace tavrik::x11

@@ -34,7 +34,6 @@ class Desktop {
   void SetIcon(Window window, const IconImage& icon);
   // Motif hints: which frame parts and which window-manager functions the window wants.
   void SetMotifHints(Window window, unsigned long functions, unsigned long decorations);
-  void SetName(Window window, const std::string& utf8_name);
 
   static constexpr unsigned long kMotifFunctionMove = 1L << 2;
   static constexpr unsigned long kMotifFunctionClose = 1L << 5;

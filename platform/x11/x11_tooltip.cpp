@@ -5,7 +5,6 @@
 #include <FL/x.H>
 
 #include "clock/monitor_choice.h"
-#include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_screen.h"
 
@@ -18,6 +17,8 @@ constexpr int kPadding = 3;
 
 }  // namespace
 
+HoverTip::TipWindow::~TipWindow() { painter_.Release(); }
+
 void HoverTip::TipWindow::draw() {
   // A window's x() and y() are its place on the screen; its own drawing starts at 0, 0. The
   // whole box is painted each time, so no earlier text shows through the new.
@@ -25,6 +26,26 @@ void HoverTip::TipWindow::draw() {
   fl_color(FL_BLACK);
   fl_font(labelfont(), labelsize());
   fl_draw(text_.c_str(), 0, 0, w(), h(), FL_ALIGN_CENTER, nullptr, 0);
+  painted_ = text_;
+}
+
+void HoverTip::TipWindow::hide() {
+  painter_.Release();  // FLTK destroys the X window as it hides it
+  painted_.clear();
+  Fl_Menu_Window::hide();
+}
+
+void HoverTip::TipWindow::Repaint() {
+  // A whole paint already due (first show, exposure, a new size) paints the new text too.
+  if (damage() == 0 && !painted_.empty()) {
+    fl_font(labelfont(), labelsize());
+    const TipBox tip_box{w(), h(), color(), FL_BLACK};
+    if (painter_.RepaintChangedTail(fl_xid(this), tip_box, painted_, text_)) {
+      painted_ = text_;
+      return;
+    }
+  }
+  redraw();
 }
 
 HoverTip::HoverTip() = default;
@@ -35,7 +56,7 @@ void HoverTip::SetText(const std::string& text) {
   text_ = text;
   if (!window_ || !window_->shown() || !window_->visible()) return;
   FitToText();
-  ShowText();
+  window_->Repaint();
 }
 
 void HoverTip::Hover(int root_x, int root_y) {
@@ -68,13 +89,7 @@ void HoverTip::Show() {
   monitor_ = MonitorAt({anchor_x_, anchor_y_}, ListMonitors(fl_display));
   FitToText();
   window_->show();
-  ShowText();
-}
-
-void HoverTip::ShowText() {
-  // The window draws text_ itself; its name carries the same text for other programs.
-  Desktop(fl_display).SetName(fl_xid(window_.get()), text_);
-  window_->redraw();
+  window_->Repaint();
 }
 
 void HoverTip::FitToText() {

@@ -1,6 +1,6 @@
 // The watch's hover tip: a small override-redirect window of our own rather than FLTK's
-// shared tooltip, so its text can change while it shows; the window's name carries the same
-// text for other programs.
+// shared tooltip, so its text can change while it shows. The text is on the screen only: no
+// program reads a tooltip's window name, so the window has none.
 #pragma once
 
 #include <FL/Fl_Menu_Window.H>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/x11/x11_tip_text.h"
 
 namespace tavrik::x11 {
 
@@ -28,17 +29,22 @@ class HoverTip {
   static void ShowNow(void* self);
   void Show();
   void FitToText();
-  void ShowText();
 
   // An FLTK window takes its label as its title and never draws it, so the tip paints its
-  // text itself.
+  // text itself: whole when it shows, is exposed or changes size, else only what changed.
   class TipWindow : public Fl_Menu_Window {
    public:
     explicit TipWindow(const std::string& text) : Fl_Menu_Window(1, 1), text_(text) {}
+    ~TipWindow() override;
     void draw() override;
+    void hide() override;
+    // Brings the screen to the current text.
+    void Repaint();
 
    private:
     const std::string& text_;
+    std::string painted_;  // what the screen shows, "" until the first whole paint
+    TipTextPainter painter_;
   };
 
   // Made at the first hover: until then the watch needs neither the window nor its fonts.
