@@ -14,6 +14,7 @@ namespace {
 constexpr double kShowDelaySeconds = 0.5;
 constexpr int kBelowPointer = 20;  // clear of the pointer's arrow
 constexpr int kPadding = 3;
+constexpr Fl_Color kTextColour = FL_BLACK;
 
 }  // namespace
 
@@ -23,7 +24,7 @@ void HoverTip::TipWindow::draw() {
   // A window's x() and y() are its place on the screen; its own drawing starts at 0, 0. The
   // whole box is painted each time, so no earlier text shows through the new.
   draw_box(box(), 0, 0, w(), h(), color());
-  fl_color(FL_BLACK);
+  fl_color(kTextColour);
   fl_font(labelfont(), labelsize());
   fl_draw(text_.c_str(), 0, 0, w(), h(), FL_ALIGN_CENTER, nullptr, 0);
   painted_ = text_;
@@ -39,7 +40,7 @@ void HoverTip::TipWindow::Repaint() {
   // A whole paint already due (first show, exposure, a new size) paints the new text too.
   if (damage() == 0 && !painted_.empty()) {
     fl_font(labelfont(), labelsize());
-    const TipBox tip_box{w(), h(), color(), FL_BLACK};
+    const TipBox tip_box{w(), h(), color(), kTextColour};
     if (painter_.RepaintChangedTail(fl_xid(this), tip_box, painted_, text_)) {
       painted_ = text_;
       return;
@@ -94,7 +95,9 @@ void HoverTip::Show() {
 
 void HoverTip::FitToText() {
   // In points, as the desktop's own tips: the display is open by the time a tip shows.
-  window_->labelsize(PointsToPixels(fl_display, kSmallTextPoints));
+  const int text_size = PointsToPixels(fl_display, kSmallTextPoints);
+  if (text_size != window_->labelsize()) window_->redraw();  // no tail repaint in another size
+  window_->labelsize(text_size);
   fl_font(window_->labelfont(), window_->labelsize());
   int w = 0, h = 0;
   fl_measure(text_.c_str(), w, h, 0);

@@ -99,6 +99,9 @@ TEST_P(WatchFaceTest, TipChangedByATickLooksExactlyAsATipShownAfreshWithTheSameT
         << "the shown tip never changed";
     PointerAway();
     ASSERT_TRUE(WaitUntil([&] { return !desktop_.TipNear(watch, pointer_x_, pointer_y_); }));
+    // Back as a hand comes back, over the last pixel too: Wine's tip control shows again
+    // only for a move within the watch.
+    x_.MovePointer(pointer_x_ - 1, pointer_y_);
     x_.MovePointer(pointer_x_, pointer_y_);
     const std::optional<Rect> fresh = WaitForTip(watch);
     ASSERT_TRUE(fresh) << "no tip when the pointer came back";
