@@ -16,6 +16,7 @@ TAVRIK_TEST_ONLY_PACKAGES=(
   faketime libfaketime tesseract-ocr tesseract-ocr-eng
   dpkg-dev file desktop-file-utils appstream lintian unzip locales
   xtrace xrestop  # scripts/compare-clocks: X requests and resources per client
+  strace  # scripts/compare-clocks: system calls per wakeup
   clang libclang-rt-14-dev
 )
 TAVRIK_PACKAGES=("${TAVRIK_BUILD_PACKAGES[@]}" "${TAVRIK_WINDOWS_PACKAGES[@]}"
