@@ -6,9 +6,14 @@ namespace tavrik::win32 {
 
 ScreenDpi GetScreenDpi() {
   // The screen DC reports the system DPI, the one the watch's twips were designed against.
-  HDC screen = GetDC(nullptr);
-  ScreenDpi dpi{GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
-  ReleaseDC(nullptr, screen);
+  // Windows keeps it for the whole session (a new one takes signing in again), so one look
+  // serves every tick that turns twips into pixels.
+  static const ScreenDpi dpi = [] {
+    HDC screen = GetDC(nullptr);
+    const ScreenDpi found{GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
+    ReleaseDC(nullptr, screen);
+    return found;
+  }();
   return dpi;
 }
 
