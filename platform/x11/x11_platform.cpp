@@ -158,10 +158,11 @@ void LetXlibForgetTheLastReply(Window window) {
 }  // namespace
 
 void X11Platform::ProcessMessages() {
-  // The first tick comes after the start-up's round trips.
-  if (!first_tick_seen_ && ClockWindowExists()) {
+  // The first tick after the start-up, or after a menu, the About box or a drag, follows
+  // their round trips.
+  if (reply_left_behind_ && ClockWindowExists()) {
     LetXlibForgetTheLastReply(fl_xid(window_.get()));
-    first_tick_seen_ = true;
+    reply_left_behind_ = false;
   }
   // A tick runs from FLTK's wait, which had just read the connection dry, and FLTK looks at
   // the connection again as soon as the tick returns. So what is worth a round here is what
@@ -210,18 +211,23 @@ void X11Platform::ActivateWindowTitled(const std::string& title) {
 
 void X11Platform::DragClockWindow() {
   if (window_) x11::DragWindow(*window_);
+  reply_left_behind_ = true;
 }
 
 int X11Platform::PopupMenu(const std::vector<MenuEntry>& entries) {
-  return x11::PopupMenuAtPointer(entries);
+  const int chosen = x11::PopupMenuAtPointer(entries);
+  reply_left_behind_ = true;
+  return chosen;
 }
 
 void X11Platform::ShowAboutModal(const AboutBoxLayout& layout) {
   x11::ShowAboutBox(layout, fonts_, icon_ ? &*icon_ : nullptr, MonitorOfClockWindow());
+  reply_left_behind_ = true;
 }
 
 void X11Platform::MessageBox(const std::string& text, const std::string& caption) {
   x11::ShowMessageBox(text, caption, MonitorOfClockWindow());
+  reply_left_behind_ = true;
 }
 
 // Time and life.

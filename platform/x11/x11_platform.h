@@ -78,7 +78,7 @@ class X11Platform : public Platform {
   x11::FontTable fonts_;
   x11::HoverTip tip_;
   x11::Timer timer_;
-  bool first_tick_seen_ = false;
+  bool reply_left_behind_ = true;  // see ProcessMessages
   std::unique_ptr<x11::ClockWindow> window_;
   std::unique_ptr<x11::DisplayWatch> display_watch_;
   // Made by the first follow step: a watch that never follows listens to no other window.
