@@ -1,6 +1,7 @@
 #include "platform/x11/x11_active_window.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
@@ -50,7 +51,14 @@ Window ActiveWindowWatch::Active() {
 
 void ActiveWindowWatch::ReadTitle(Window window, std::string& title) {
   if (!Cached(window)) {
-    title = desktop_.Title(window);
+    // Our own windows bear the titles FLTK gave them: the watch, active after a hover, is
+    // known by its caption without asking the server.
+    const Fl_Window* own = window == None ? nullptr : fl_find(window);
+    if (own != nullptr) {
+      title.assign(own->label() != nullptr ? own->label() : "");
+    } else {
+      title = desktop_.Title(window);
+    }
     return;
   }
   if (title_stale_) {

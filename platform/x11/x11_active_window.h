@@ -15,7 +15,8 @@ namespace tavrik::x11 {
 
 // What the window manager names active is read again only after the root window says it
 // changed; the window's title and place only after the window, or one of the frames around it,
-// says it changed. Our own windows are read afresh each time: their event masks are FLTK's.
+// says it changed. Our own windows' titles are FLTK's labels, and their rectangles are read
+// afresh each time: their event masks are FLTK's.
 class ActiveWindowWatch {
  public:
   explicit ActiveWindowWatch(Display* display);

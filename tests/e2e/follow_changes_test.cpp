@@ -216,25 +216,37 @@ TEST_P(FollowChangesTest, ClosedWindowHandsTheWatchOnAndTheLastOneLeavesItWhereI
 }
 
 // The follow step reads the active window, its title and its rectangle; while none of them
-// changes, it reads them from what the X server said before, not from the server.
+// changes, it reads them from what the X server said before, not from the server. So it does
+// while it rides on another window, and while the watch itself is the active window after a
+// hover, which it knows by its own caption.
 TEST_P(FollowChangesTest, FollowStepsOnAStillDesktopSendNoQueries) {
   const Window watch = StartFollowing();
   const auto target = desktop_.OpenClientWindow("Still", {300, 300, 400, 200});
   Activate(*target);
   ASSERT_TRUE(WaitUntil([&] { return ParkedOn(watch, *target); })) << Where(watch, *target);
-  ASSERT_TRUE(TwoSecondsTicked(watch));  // the steps after the park have read what they need
+  const Rect parked = WatchAt(watch);
+  const auto expect_no_queries = [&](const char* state) {
+    ASSERT_TRUE(TwoSecondsTicked(watch));  // the steps before have read what they need
+    RequestRecord record(DisplayString(x_.display()), watch);
+    // Four seconds of ticks: eight follow steps.
+    ASSERT_TRUE(TwoSecondsTicked(watch));
+    ASSERT_TRUE(TwoSecondsTicked(watch));
+    ASSERT_TRUE(record.Stop());
+    EXPECT_GE(record.Total(), 3) << state << ": the recording missed the watch's repaints";
+    for (const int query : {X_GetProperty, X_GetGeometry, X_TranslateCoords, X_QueryTree,
+                            X_GetWindowAttributes, X_InternAtom}) {
+      EXPECT_EQ(record.Count(query), 0) << state << ": request opcode " << query;
+    }
+    EXPECT_TRUE(DrawnAt(watch, parked)) << state << ": watch at " << Describe(WatchAt(watch));
+  };
+  expect_no_queries("riding on another window");
 
-  RequestRecord record(DisplayString(x_.display()), watch);
-  // Four seconds of ticks: eight follow steps.
-  ASSERT_TRUE(TwoSecondsTicked(watch));
-  ASSERT_TRUE(TwoSecondsTicked(watch));
-  ASSERT_TRUE(record.Stop());
-  EXPECT_GE(record.Total(), 3) << "the recording missed the watch's repaints";
-  for (const int query : {X_GetProperty, X_GetGeometry, X_TranslateCoords, X_QueryTree,
-                          X_GetWindowAttributes, X_InternAtom}) {
-    EXPECT_EQ(record.Count(query), 0) << "request opcode " << query;
-  }
-  EXPECT_TRUE(ParkedOn(watch, *target)) << Where(watch, *target);
+  // A hover activates the watch; the pointer then leaves, and the tip with it.
+  x_.MovePointer(parked.x + 12, parked.y + 16);
+  ASSERT_TRUE(WaitUntil([&] { return x_.ActiveWindow() == watch; }));
+  PointerAway();
+  ASSERT_TRUE(WaitUntil([&] { return !x_.FindViewableWindow(IsTipText).has_value(); }));
+  expect_no_queries("itself the active window");
 }
 
 INSTANTIATE_TEST_SUITE_P(, FollowChangesTest, ::testing::Values(Build::kLinux), BuildSuffix);
