@@ -70,8 +70,10 @@ std::size_t FirstDifference(const std::string& a, const std::string& b) {
 TipTextPainter::~TipTextPainter() { Release(); }
 
 void TipTextPainter::Release() {
-  if (draw_ != nullptr) XftDrawDestroy(draw_);
-  if (background_gc_ != nullptr) XFreeGC(fl_display, background_gc_);
+  if (fl_display != nullptr) {
+    if (draw_ != nullptr) XftDrawDestroy(draw_);
+    if (background_gc_ != nullptr) XFreeGC(fl_display, background_gc_);
+  }
   draw_ = nullptr;
   background_gc_ = nullptr;
   window_ = 0;
