@@ -242,10 +242,12 @@ TEST_P(FollowChangesTest, FollowStepsOnAStillDesktopSendNoQueries) {
   expect_no_queries("riding on another window");
 
   // A hover activates the watch; the pointer then leaves, and the tip with it.
-  x_.MovePointer(parked.x + 12, parked.y + 16);
+  const int hover_x = parked.x + 12, hover_y = parked.y + 16;
+  x_.MovePointer(hover_x, hover_y);
   ASSERT_TRUE(WaitUntil([&] { return x_.ActiveWindow() == watch; }));
+  ASSERT_TRUE(WaitUntil([&] { return desktop_.TipNear(watch, hover_x, hover_y).has_value(); }));
   PointerAway();
-  ASSERT_TRUE(WaitUntil([&] { return !x_.FindViewableWindow(IsTipText).has_value(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !desktop_.TipNear(watch, hover_x, hover_y); }));
   expect_no_queries("itself the active window");
 }
 
