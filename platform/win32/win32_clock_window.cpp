@@ -84,9 +84,6 @@ void ClockWindow::SetToolTip(const std::string& text) {
   TTTOOLINFOW info = ToolInfo(hwnd_);
   info.lpszText = LPSTR_TEXTCALLBACKW;
   SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
-  // Mirrored as the tip window's own title, which Wine passes on to its X window's name,
-  // so other tools can read what the tip shows.
-  SetWindowTextW(tooltip_, tooltip_text_.c_str());
 }
 
 void ClockWindow::StartTimer(std::chrono::milliseconds delay) {
@@ -102,7 +99,6 @@ LRESULT ClockWindow::OnNotify(const NMHDR& header, LPARAM lparam) {
   if (header.code == TTN_GETDISPINFOW) {
     reinterpret_cast<NMTTDISPINFOW*>(lparam)->lpszText = tooltip_text_.data();
   } else if (header.code == TTN_SHOW) {
-    SetWindowTextW(tooltip_, tooltip_text_.c_str());
     return OnToolTipShow();
   }
   return 0;

@@ -34,8 +34,6 @@ std::optional<Counts> ReadCounts(const std::string& log) {
   return std::nullopt;
 }
 
-bool IsProbeTip(const std::string& title) { return title.rfind("2004/05/0", 0) == 0; }
-
 struct ProbeCase {
   const char* name;
   bool tip;     // the pointer rests on the watch
@@ -67,8 +65,9 @@ TEST_P(WindowsTickAllocations, NoneAfterTheFirstMinute) {
   }
   if (probe.tip) {
     const Rect at = x_.Geometry(watch).value_or(Rect{});
-    x_.MovePointer(at.x + at.width / 2, at.y + at.height / 2);
-    ASSERT_TRUE(WaitUntil([&] { return x_.FindViewableWindow(IsProbeTip).has_value(); }))
+    const int hover_x = at.x + at.width / 2, hover_y = at.y + at.height / 2;
+    x_.MovePointer(hover_x, hover_y);
+    ASSERT_TRUE(WaitUntil([&] { return desktop_.TipNear(watch, hover_x, hover_y).has_value(); }))
         << "no tip shown";
   }
   // Generous: the ticks come as fast as the timer allows, slower on a loaded machine.
