@@ -190,12 +190,9 @@ class Platform : public SettingsAccess {
 
   // Follow mode's view of the desktop.
   virtual WindowRef ForegroundWindow() = 0;
-  virtual std::string WindowTitle(WindowRef window, std::size_t max_bytes) = 0;
-  // The same into `title`, for the follow step of every tick: a back-end that can fill the
-  // caller's string in place spares the heap once the string has room for a title.
-  virtual void ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) {
-    title = WindowTitle(window, max_bytes);
-  }
+  // At most max_bytes of the window's title, into the caller's string: the follow step reads
+  // one every tick, and a string that already has room takes no memory.
+  virtual void ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) = 0;
   virtual std::optional<PixelRect> WindowOuterRect(WindowRef window) = 0;
   virtual void ActivateWindowTitled(const std::string& title) = 0;
 

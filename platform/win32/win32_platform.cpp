@@ -178,18 +178,12 @@ WindowRef Win32Platform::ForegroundWindow() {
   return reinterpret_cast<WindowRef>(GetForegroundWindow());
 }
 
-std::string Win32Platform::WindowTitle(WindowRef window, std::size_t max_bytes) {
-  std::string title;
-  ReadWindowTitle(window, max_bytes, title);
-  return title;
-}
-
 void Win32Platform::ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) {
-  // GetWindowTextA writes at most max_bytes with the NUL, straight into the string's buffer.
+  // GetWindowTextA's count includes the NUL it ends with; a string's buffer always has room
+  // for one past its size, so the title goes straight into it.
   title.resize(max_bytes);
-  const int length = max_bytes == 0 ? 0
-                                    : GetWindowTextA(reinterpret_cast<HWND>(window), title.data(),
-                                                     static_cast<int>(max_bytes));
+  const int length = GetWindowTextA(reinterpret_cast<HWND>(window), title.data(),
+                                    static_cast<int>(max_bytes + 1));
   title.resize(static_cast<std::size_t>(length > 0 ? length : 0));
 }
 

@@ -180,12 +180,6 @@ x11::ActiveWindowWatch& X11Platform::ActiveWindow() {
 
 WindowRef X11Platform::ForegroundWindow() { return ActiveWindow().Active(); }
 
-std::string X11Platform::WindowTitle(WindowRef window, std::size_t max_bytes) {
-  std::string title;
-  ReadWindowTitle(window, max_bytes, title);
-  return title;
-}
-
 void X11Platform::ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) {
   ActiveWindow().ReadTitle(static_cast<Window>(window), title);
   if (title.size() > max_bytes) title.resize(max_bytes);

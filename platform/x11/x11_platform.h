@@ -54,7 +54,6 @@ class X11Platform : public Platform {
   void ProcessMessages() override;
 
   WindowRef ForegroundWindow() override;
-  std::string WindowTitle(WindowRef window, std::size_t max_bytes) override;
   void ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) override;
   std::optional<PixelRect> WindowOuterRect(WindowRef window) override;
   void ActivateWindowTitled(const std::string& title) override;

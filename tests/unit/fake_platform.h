@@ -130,8 +130,8 @@ class FakePlatform : public Platform {
   }
 
   WindowRef ForegroundWindow() override { return foreground; }
-  std::string WindowTitle(WindowRef w, std::size_t max_bytes) override {
-    return titles[w].substr(0, max_bytes);
+  void ReadWindowTitle(WindowRef w, std::size_t max_bytes, std::string& title) override {
+    title = titles[w].substr(0, max_bytes);
   }
   std::optional<PixelRect> WindowOuterRect(WindowRef w) override {
     auto it = rects.find(w);
