@@ -193,6 +193,8 @@ class Platform : public SettingsAccess {
   // At most max_bytes of the window's title, into the caller's string: the follow step reads
   // one every tick, and a string that already has room takes no memory.
   virtual void ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) = 0;
+  // The window's outer edges, less any margin around its visible frame that shows nothing, a
+  // shadow or an invisible border, where the system or the window says so.
   virtual std::optional<PixelRect> WindowOuterRect(WindowRef window) = 0;
   virtual void ActivateWindowTitled(const std::string& title) = 0;
 

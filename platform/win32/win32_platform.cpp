@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include <dwmapi.h>
+
 #include "clock/monitor_choice.h"
+#include "clock/visible_frame.h"
 #include "platform/win32/win32_about_box.h"
 #include "platform/win32/win32_menu.h"
 #include "platform/win32/win32_monitors.h"
@@ -182,15 +185,24 @@ void Win32Platform::ReadWindowTitle(WindowRef window, std::size_t max_bytes, std
   // GetWindowTextA's count includes the NUL it ends with; a string's buffer always has room
   // for one past its size, so the title goes straight into it.
   title.resize(max_bytes);
-  const int length = GetWindowTextA(reinterpret_cast<HWND>(window), title.data(),
-                                    static_cast<int>(max_bytes + 1));
+  const int length =
+      GetWindowTextA(reinterpret_cast<HWND>(window), title.data(), static_cast<int>(max_bytes + 1));
   title.resize(static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
 std::optional<PixelRect> Win32Platform::WindowOuterRect(WindowRef window) {
+  const HWND hwnd = reinterpret_cast<HWND>(window);
   RECT rect{};
-  if (!GetWindowRect(reinterpret_cast<HWND>(window), &rect)) return std::nullopt;
-  return PixelRect{rect.left, rect.top, rect.right, rect.bottom};
+  if (!GetWindowRect(hwnd, &rect)) return std::nullopt;
+  // Windows 10 and 11 draw invisible resize borders inside the window's rectangle, beyond
+  // the monitor when it is maximized; DWM knows the visible frame. Both are in physical
+  // pixels for a program aware of each monitor's scale, as ours is by its manifest.
+  RECT bounds{};
+  std::optional<PixelRect> visible;
+  if (SUCCEEDED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &bounds, sizeof bounds))) {
+    visible = PixelRect{bounds.left, bounds.top, bounds.right, bounds.bottom};
+  }
+  return FrameOrRect(PixelRect{rect.left, rect.top, rect.right, rect.bottom}, visible);
 }
 
 void Win32Platform::ActivateWindowTitled(const std::string& title) {

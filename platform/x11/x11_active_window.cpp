@@ -23,7 +23,8 @@ ActiveWindowWatch::ActiveWindowWatch(Display* display)
       net_active_window_(XInternAtom(display, "_NET_ACTIVE_WINDOW", False)),
       net_wm_name_(XInternAtom(display, "_NET_WM_NAME", False)),
       wm_name_(XA_WM_NAME),
-      net_frame_extents_(XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
+      net_frame_extents_(XInternAtom(display, "_NET_FRAME_EXTENTS", False)),
+      gtk_frame_extents_(XInternAtom(display, "_GTK_FRAME_EXTENTS", False)) {
   const Window root = DefaultRootWindow(display_);
   // Added to whatever the program already hears from the root window.
   XWindowAttributes attributes{};
@@ -68,11 +69,13 @@ void ActiveWindowWatch::ReadTitle(Window window, std::string& title) {
   title.assign(title_);
 }
 
-std::optional<PixelRect> ActiveWindowWatch::OuterRect(Window window) {
+std::optional<PixelRect> ActiveWindowWatch::VisibleFrame(Window window) {
+  // Our own windows draw no shadow around themselves.
   if (!Cached(window)) return desktop_.OuterRect(window);
   if (rect_stale_) {
     rect_stale_ = false;
     rect_ = desktop_.OuterRect(window);
+    if (rect_) rect_ = FrameWithin(*rect_, desktop_.GtkFrameExtents(window));
   }
   return rect_;
 }
@@ -95,7 +98,8 @@ void ActiveWindowWatch::Watch(Window window) {
     if (was_watching) XSync(display_, False);
     return;
   }
-  long mask = PropertyChangeMask | StructureNotifyMask;  // the window's title, extents, place
+  // The window's title, both its extents, its place.
+  long mask = PropertyChangeMask | StructureNotifyMask;
   for (Window w = window; chain_.size() < kDeepestFrame; mask = StructureNotifyMask) {
     XSelectInput(display_, w, mask);
     chain_.push_back(w);
@@ -135,7 +139,7 @@ void ActiveWindowWatch::Notice(const XEvent& event) {
       if (property == net_active_window_) active_stale_ = true;
     } else if (!chain_.empty() && about == chain_.front()) {
       if (property == net_wm_name_ || property == wm_name_) title_stale_ = true;
-      if (property == net_frame_extents_) rect_stale_ = true;
+      if (property == net_frame_extents_ || property == gtk_frame_extents_) rect_stale_ = true;
     }
     return;
   }

@@ -1,5 +1,5 @@
-// The active window, its title and its outer rectangle, kept from the X server's events so that
-// a follow step in a still desktop asks the server nothing.
+// The active window, its title and the frame a person sees of it, kept from the X server's
+// events so that a follow step in a still desktop asks the server nothing.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -14,9 +14,9 @@
 namespace tavrik::x11 {
 
 // What the window manager names active is read again only after the root window says it
-// changed; the window's title and place only after the window, or one of the frames around it,
-// says it changed. Our own windows' titles are FLTK's labels, and their rectangles are read
-// afresh each time: their event masks are FLTK's.
+// changed; the window's title, place and shadow only after the window, or one of the frames
+// around it, says it changed. Our own windows' titles are FLTK's labels, and their rectangles are
+// read afresh each time: their event masks are FLTK's.
 class ActiveWindowWatch {
  public:
   explicit ActiveWindowWatch(Display* display);
@@ -27,7 +27,8 @@ class ActiveWindowWatch {
   Window Active();
   // Into `title`, which keeps its room from one step to the next.
   void ReadTitle(Window window, std::string& title);
-  std::optional<PixelRect> OuterRect(Window window);
+  // The outer rectangle less the shadow a client-side-decorated window draws around itself.
+  std::optional<PixelRect> VisibleFrame(Window window);
 
  private:
   static int OnSystemEvent(void* event, void* self);
@@ -39,7 +40,7 @@ class ActiveWindowWatch {
 
   Display* display_;
   Desktop desktop_;
-  Atom net_active_window_, net_wm_name_, wm_name_, net_frame_extents_;
+  Atom net_active_window_, net_wm_name_, wm_name_, net_frame_extents_, gtk_frame_extents_;
 
   Window active_ = None;
   bool active_stale_ = true;

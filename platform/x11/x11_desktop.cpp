@@ -20,6 +20,11 @@ std::int32_t Edge(std::int64_t position) {
   return static_cast<std::int32_t>(std::clamp(position, -kFarthestEdge, kFarthestEdge));
 }
 
+// CARDINALs: 32 bits without sign, whatever the size of long.
+std::int64_t Cardinal(unsigned long value) {
+  return static_cast<std::int64_t>(value & 0xFFFFFFFFUL);
+}
+
 }  // namespace
 
 Desktop::Desktop(Display* display) : display_(display) {}
@@ -97,12 +102,15 @@ std::optional<PixelRect> Desktop::OuterRect(Window window) {
 std::optional<Desktop::Extents> Desktop::FrameExtents(Window window) {
   const auto values = CardinalsOf(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
   if (values.size() != 4) return std::nullopt;
-  // CARDINALs: 32 bits without sign, whatever the size of long.
-  const auto cardinal = [](unsigned long value) {
-    return static_cast<std::int64_t>(value & 0xFFFFFFFFUL);
-  };
-  return Extents{cardinal(values[0]), cardinal(values[1]), cardinal(values[2]),
-                 cardinal(values[3])};
+  return Extents{Cardinal(values[0]), Cardinal(values[1]), Cardinal(values[2]),
+                 Cardinal(values[3])};
+}
+
+std::optional<InvisibleMargins> Desktop::GtkFrameExtents(Window window) {
+  const auto values = CardinalsOf(window, "_GTK_FRAME_EXTENTS", XA_CARDINAL);
+  if (values.size() != 4) return std::nullopt;
+  return InvisibleMargins{Cardinal(values[0]), Cardinal(values[1]), Cardinal(values[2]),
+                          Cardinal(values[3])};
 }
 
 std::vector<Window> Desktop::ClientWindows() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clock/visible_frame.h"
 #include "platform/platform.h"
 
 namespace tavrik::x11 {
@@ -25,6 +26,8 @@ class Desktop {
   };
   // The frame the window manager has put around the window, once it has said so.
   std::optional<Extents> FrameExtents(Window window);
+  // The shadow a client-side-decorated window draws around its visible frame, once it says so.
+  std::optional<InvisibleMargins> GtkFrameExtents(Window window);
   // Asks the window manager to activate the window, as a pager would.
   void Activate(Window window);
 

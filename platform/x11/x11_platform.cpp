@@ -186,7 +186,7 @@ void X11Platform::ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::
 }
 
 std::optional<PixelRect> X11Platform::WindowOuterRect(WindowRef window) {
-  return ActiveWindow().OuterRect(static_cast<Window>(window));
+  return ActiveWindow().VisibleFrame(static_cast<Window>(window));
 }
 
 void X11Platform::ActivateWindowTitled(const std::string& title) {

@@ -113,8 +113,8 @@ TEST_F(WindowsZip, ProgramIsSmallAndImportsOnlySystemDlls) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     dlls.insert(name);
   }
-  const std::set<std::string> system{"comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll",
-                                     "user32.dll"};
+  const std::set<std::string> system{"comctl32.dll", "dwmapi.dll", "gdi32.dll",
+                                     "kernel32.dll", "msvcrt.dll", "user32.dll"};
   EXPECT_FALSE(dlls.empty());
   EXPECT_TRUE(std::includes(system.begin(), system.end(), dlls.begin(), dlls.end()))
       << "imports " << ::testing::PrintToString(dlls);
