@@ -4,6 +4,7 @@
 TAVRIK_BUILD_PACKAGES=(
   cmake make g++ pkg-config
   libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxrandr-dev libxinerama-dev libpng-dev
+  libgtk-3-dev libgtk-layer-shell-dev libwayland-dev  # the Wayland back-end
   fonts-noto-cjk fonts-liberation fontconfig
 )
 # The Windows build and Wine to run it.

@@ -1,0 +1,55 @@
+#include "platform/wayland/back_end_choice.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/x11/profile/settings_folder.h"
+
+namespace tavrik {
+namespace {
+
+constexpr std::string_view kOption = "--backend=";
+constexpr char kVariable[] = "TAVRIK_BACKEND";
+constexpr char kProgram[] = "tavrik-wayland";
+
+std::optional<BackEnd> Named(std::string_view name) {
+  if (name == "x11") return BackEnd::kX11;
+  if (name == "wayland") return BackEnd::kWayland;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<BackEnd> ForcedBackEnd(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.substr(0, kOption.size()) == kOption)
+      return Named(argument.substr(kOption.size()));
+  }
+  if (const char* value = std::getenv(kVariable)) return Named(value);
+  return std::nullopt;
+}
+
+std::string WaylandProgramBeside(const std::string& executable_folder) {
+  const std::string folder = executable_folder == "/" ? "" : executable_folder;
+  for (const std::string& path : {folder + "/" + kProgram, folder + "/../libexec/" + kProgram}) {
+    if (::access(path.c_str(), X_OK) == 0) return path;
+  }
+  return "";
+}
+
+void BecomeChosenBackEnd(int argc, char** argv) {
+  if (ForcedBackEnd(argc, argv) != BackEnd::kWayland) return;
+  const std::string program = WaylandProgramBeside(ExecutableFolder());
+  if (program.empty()) {
+    std::fputs("tavrik: the Wayland back-end is not installed; running on X11\n", stderr);
+    return;
+  }
+  ::execv(program.c_str(), argv);
+  std::perror("tavrik: cannot start the Wayland back-end");
+}
+
+}  // namespace tavrik

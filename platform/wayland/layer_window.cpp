@@ -1,0 +1,207 @@
+#include "platform/wayland/layer_window.h"
+
+#include <gtk-layer-shell/gtk-layer-shell.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+namespace tavrik::wayland {
+namespace {
+
+constexpr char kCaption[] = "Tavrik";
+constexpr char kNamespace[] = "tavrik";
+constexpr std::uint32_t kOpaque = 0xFF000000;
+
+// The core numbers buttons as the toolkit it was made for: 1 left, 2 right, 4 middle.
+int CoreButton(unsigned gdk_button) {
+  switch (gdk_button) {
+    case 1:
+      return 1;
+    case 3:
+      return 2;
+    case 2:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int Floor(int value, int scale) {
+  return value >= 0 ? value / scale : -((-value + scale - 1) / scale);
+}
+int Ceil(int value, int scale) { return -Floor(-value, scale); }
+
+}  // namespace
+
+LayerWindow::LayerWindow(ClockEvents& events)
+    : events_(events), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_title(window, kCaption);
+  gtk_window_set_decorated(window, FALSE);
+  gtk_window_set_resizable(window, FALSE);
+  gtk_layer_init_for_window(window);
+  gtk_layer_set_namespace(window, kNamespace);
+  gtk_layer_set_layer(window, GTK_LAYER_SHELL_LAYER_OVERLAY);
+  gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_TOP, TRUE);
+  gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);
+  // The margins are the place on the output itself, whatever panels reserve.
+  gtk_layer_set_exclusive_zone(window, -1);
+  gtk_layer_set_keyboard_interactivity(window, FALSE);
+  gtk_widget_set_app_paintable(window_, TRUE);
+  if (GdkVisual* argb = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) {
+    gtk_widget_set_visual(window_, argb);
+  }
+  gtk_widget_add_events(window_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                     GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK |
+                                     GDK_LEAVE_NOTIFY_MASK);
+  g_signal_connect(window_, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(window_, "button-press-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(window_, "button-release-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(window_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(window_, "enter-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+}
+
+LayerWindow::~LayerWindow() {
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(window_);
+  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+}
+
+PixelRect LayerWindow::Layout() const { return layout_; }
+
+void LayerWindow::Resize(PixelSize layout_size) {
+  const int w = std::max(layout_size.width, 1), h = std::max(layout_size.height, 1);
+  layout_.right = layout_.left + w;
+  layout_.bottom = layout_.top + h;
+  gtk_widget_set_size_request(window_, w, h);
+  gtk_window_resize(GTK_WINDOW(window_), w, h);
+  ApplyInputRegion();
+}
+
+void LayerWindow::MoveTo(PixelPoint layout_top_left, const Output& output) {
+  const int w = layout_.right - layout_.left, h = layout_.bottom - layout_.top;
+  layout_ = {layout_top_left.x, layout_top_left.y, layout_top_left.x + w, layout_top_left.y + h};
+  GtkWindow* window = GTK_WINDOW(window_);
+  if (output.monitor != nullptr) gtk_layer_set_monitor(window, output.monitor);
+  gtk_layer_set_margin(window, GTK_LAYER_SHELL_EDGE_LEFT, layout_.left - output.layout.left);
+  gtk_layer_set_margin(window, GTK_LAYER_SHELL_EDGE_TOP, layout_.top - output.layout.top);
+}
+
+void LayerWindow::Show() {
+  gtk_widget_show(window_);
+  shown_ = true;
+  ApplyInputRegion();
+}
+
+void LayerWindow::SetPicture(const PixelImage& picture, int factor, int scale) {
+  factor = std::max(factor, 1);
+  PixelImage blocks;
+  blocks.width = picture.width * factor;
+  blocks.height = picture.height * factor;
+  blocks.pixels.resize(static_cast<std::size_t>(blocks.width) * blocks.height);
+  for (int y = 0; y < blocks.height; ++y) {
+    for (int x = 0; x < blocks.width; ++x) {
+      blocks.pixels[static_cast<std::size_t>(y) * blocks.width + x] =
+          picture.At(x / factor, y / factor);
+    }
+  }
+  if (blocks == picture_ && scale == scale_) return;
+  picture_ = std::move(blocks);
+  scale_ = std::max(scale, 1);
+  Rebuild();
+}
+
+void LayerWindow::SetOutline(std::vector<PixelRect> rects, int scale) {
+  outline_ = std::move(rects);
+  scale_ = std::max(scale, 1);
+  Rebuild();
+  ApplyInputRegion();
+}
+
+void LayerWindow::SetTip(const std::string& text) {
+  if (text == tip_) return;
+  tip_ = text;
+  gtk_widget_set_tooltip_text(window_, tip_.empty() ? nullptr : tip_.c_str());
+}
+
+void LayerWindow::GrabPointerEvents(std::function<void(const GdkEvent&)> handler) {
+  grab_ = std::move(handler);
+}
+
+void LayerWindow::Rebuild() {
+  const int w = picture_.width, h = picture_.height;
+  if (w == 0 || h == 0) return;
+  // Outside the outline nothing at all: the compositor shows what lies beneath.
+  argb_.assign(static_cast<std::size_t>(w) * h, outline_ ? 0u : kOpaque);
+  auto inside = [&](int x, int y) { return picture_.pixels[static_cast<std::size_t>(y) * w + x]; };
+  if (outline_) {
+    for (const PixelRect& r : *outline_) {
+      for (int y = std::max(r.top, 0); y < std::min(r.bottom, h); ++y) {
+        for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x) {
+          argb_[static_cast<std::size_t>(y) * w + x] = kOpaque | inside(x, y);
+        }
+      }
+    }
+  } else {
+    for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] |= picture_.pixels[i];
+  }
+  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+  surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb_.data()),
+                                                 CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  cairo_surface_set_device_scale(surface_, scale_, scale_);
+  gtk_widget_queue_draw(window_);
+}
+
+void LayerWindow::ApplyInputRegion() {
+  if (!outline_ || !gtk_widget_get_realized(window_)) return;
+  cairo_region_t* region = cairo_region_create();
+  for (const PixelRect& r : *outline_) {
+    const cairo_rectangle_int_t logical{Floor(r.left, scale_), Floor(r.top, scale_),
+                                        Ceil(r.right, scale_) - Floor(r.left, scale_),
+                                        Ceil(r.bottom, scale_) - Floor(r.top, scale_)};
+    cairo_region_union_rectangle(region, &logical);
+  }
+  gtk_widget_input_shape_combine_region(window_, region);
+  cairo_region_destroy(region);
+}
+
+int LayerWindow::OnDraw(GtkWidget*, void* cairo, LayerWindow* self) {
+  auto* cr = static_cast<cairo_t*>(cairo);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (self->surface_ == nullptr) {
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  } else {
+    cairo_set_source_surface(cr, self->surface_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  }
+  cairo_paint(cr);
+  return TRUE;
+}
+
+int LayerWindow::OnButton(GtkWidget*, GdkEvent* event, LayerWindow* self) {
+  if (self->grab_) {
+    self->grab_(*event);
+    return TRUE;
+  }
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;  // double clicks are two presses already
+  self->last_press_ = {static_cast<int>(event->button.x), static_cast<int>(event->button.y)};
+  if (const int button = CoreButton(event->button.button)) self->events_.OnMouseDown(button);
+  return TRUE;
+}
+
+int LayerWindow::OnMotion(GtkWidget*, GdkEvent* event, LayerWindow* self) {
+  if (self->grab_) {
+    self->grab_(*event);
+    return TRUE;
+  }
+  self->events_.OnMouseMove();
+  return FALSE;  // the tooltip machinery sees it too
+}
+
+int LayerWindow::OnDelete(GtkWidget*, GdkEvent*, LayerWindow* self) {
+  self->events_.OnCloseRequest();
+  return TRUE;  // the window stays until the core ends the program
+}
+
+}  // namespace tavrik::wayland

@@ -1,0 +1,71 @@
+// The watch as an overlay layer surface: anchored to its output's top-left corner with the
+// margins as its place, so the compositor puts it exactly there, above normal windows. Its
+// buffer is transparent outside the outline and its input region is the outline, so the
+// desktop shows and takes clicks there.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/wayland/wayland_outputs.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _cairo_surface cairo_surface_t;
+typedef union _GdkEvent GdkEvent;
+
+namespace tavrik::wayland {
+
+class LayerWindow {
+ public:
+  explicit LayerWindow(ClockEvents& events);
+  ~LayerWindow();
+  LayerWindow(const LayerWindow&) = delete;
+  LayerWindow& operator=(const LayerWindow&) = delete;
+
+  // The place and size in layout pixels.
+  PixelRect Layout() const;
+  void Resize(PixelSize layout_size);
+  void MoveTo(PixelPoint layout_top_left, const Output& output);
+  void Show();
+  bool Shown() const { return shown_; }
+
+  // The picture in device pixels, shown at the output's scale; `factor` blocks per pixel.
+  void SetPicture(const PixelImage& picture, int factor, int scale);
+  // The outline in device pixels: the only part drawn and the only part taking the pointer.
+  void SetOutline(std::vector<PixelRect> rects, int scale);
+  void SetTip(const std::string& text);
+
+  // While set, every pointer event of the window goes here instead of to the core.
+  void GrabPointerEvents(std::function<void(const GdkEvent&)> handler);
+  // Where the last press was, in surface pixels.
+  PixelPoint LastPress() const { return last_press_; }
+
+  GtkWidget* widget() const { return window_; }
+
+ private:
+  static int OnDraw(GtkWidget*, void* cairo, LayerWindow* self);
+  static int OnButton(GtkWidget*, GdkEvent* event, LayerWindow* self);
+  static int OnMotion(GtkWidget*, GdkEvent* event, LayerWindow* self);
+  static int OnDelete(GtkWidget*, GdkEvent*, LayerWindow* self);
+  void Rebuild();
+  void ApplyInputRegion();
+
+  ClockEvents& events_;
+  GtkWidget* window_;
+  bool shown_ = false;
+  PixelRect layout_{0, 0, 1, 1};
+  PixelImage picture_;  // in device pixels
+  int scale_ = 1;
+  std::optional<std::vector<PixelRect>> outline_;  // in device pixels
+  std::vector<std::uint32_t> argb_;
+  cairo_surface_t* surface_ = nullptr;
+  std::string tip_;
+  PixelPoint last_press_{};
+  std::function<void(const GdkEvent&)> grab_;
+};
+
+}  // namespace tavrik::wayland

@@ -1,0 +1,80 @@
+#include "platform/wayland/wayland_outputs.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "clock/monitor_choice.h"
+
+namespace tavrik::wayland {
+namespace {
+
+PixelRect RectOf(const GdkRectangle& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+}  // namespace
+
+Outputs::Outputs() : display_(gdk_display_get_default()) {
+  if (display_ == nullptr) return;
+  auto on_added = +[](GdkDisplay*, GdkMonitor* monitor, Outputs* self) {
+    self->Watch(monitor);
+    Changed(self);
+  };
+  auto on_removed = +[](GdkDisplay*, GdkMonitor*, Outputs* self) { Changed(self); };
+  g_signal_connect(display_, "monitor-added", G_CALLBACK(on_added), this);
+  g_signal_connect(display_, "monitor-removed", G_CALLBACK(on_removed), this);
+  for (int i = 0; i < gdk_display_get_n_monitors(display_); ++i) {
+    Watch(gdk_display_get_monitor(display_, i));
+  }
+}
+
+Outputs::~Outputs() {
+  if (display_ == nullptr) return;
+  g_signal_handlers_disconnect_by_data(display_, this);
+  for (int i = 0; i < gdk_display_get_n_monitors(display_); ++i) {
+    g_signal_handlers_disconnect_by_data(gdk_display_get_monitor(display_, i), this);
+  }
+}
+
+void Outputs::OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
+
+void Outputs::Watch(GdkMonitor* monitor) {
+  auto on_notify = +[](GdkMonitor*, GParamSpec*, Outputs* self) { Changed(self); };
+  g_signal_connect(monitor, "notify::geometry", G_CALLBACK(on_notify), this);
+  g_signal_connect(monitor, "notify::scale-factor", G_CALLBACK(on_notify), this);
+}
+
+void Outputs::Changed(Outputs* self) {
+  if (self->changed_) self->changed_();
+}
+
+std::vector<Output> Outputs::List() const {
+  std::vector<Output> outputs;
+  if (display_ == nullptr) return outputs;
+  bool any_primary = false;
+  for (int i = 0; i < gdk_display_get_n_monitors(display_); ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display_, i);
+    GdkRectangle geometry{};
+    gdk_monitor_get_geometry(monitor, &geometry);
+    if (geometry.width <= 0 || geometry.height <= 0) continue;  // not yet described
+    const bool primary = !any_primary && gdk_monitor_is_primary(monitor);
+    any_primary = any_primary || primary;
+    outputs.push_back(
+        {RectOf(geometry), std::max(1, gdk_monitor_get_scale_factor(monitor)), primary, monitor});
+  }
+  if (!any_primary && !outputs.empty()) outputs.front().primary = true;
+  return outputs;
+}
+
+Output Outputs::Holding(const PixelRect& layout) const {
+  const std::vector<Output> outputs = List();
+  if (outputs.empty()) return {{0, 0, 1, 1}, 1, true, nullptr};
+  std::vector<Monitor> monitors;
+  for (const Output& output : outputs) monitors.push_back({output.layout, output.primary});
+  const PixelRect holding = MonitorHolding(layout, monitors);
+  for (const Output& output : outputs) {
+    if (output.layout == holding) return output;
+  }
+  return outputs.front();
+}
+
+}  // namespace tavrik::wayland

@@ -1,0 +1,202 @@
+#include "platform/wayland/wayland_platform.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include <malloc.h>
+
+#include "clock/monitor_choice.h"
+#include "platform/wayland/gtk_dialogs.h"
+#include "platform/wayland/gtk_menu.h"
+#include "platform/wayland/layer_drag.h"
+#include "skin/rgn_table.h"
+
+namespace tavrik {
+namespace {
+
+constexpr double kLayoutDpi = 96;
+
+class RectRegion : public NativeRegion {
+ public:
+  explicit RectRegion(std::vector<PixelRect> rects) : rects_(std::move(rects)) {}
+  const std::vector<PixelRect>& rects() const { return rects_; }
+
+ private:
+  std::vector<PixelRect> rects_;
+};
+
+PixelRect Scaled(const PixelRect& r, int scale) {
+  return {r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+}
+
+int Layout(int pixels, int scale) {
+  return pixels >= 0 ? pixels / scale : -((-pixels + scale - 1) / scale);
+}
+
+}  // namespace
+
+WaylandPlatform::WaylandPlatform() = default;
+WaylandPlatform::~WaylandPlatform() = default;
+
+// Settings: the same file, in the same folder, as the X11 build.
+
+std::string WaylandPlatform::SettingsFolder() { return settings_.SettingsFolder(); }
+char WaylandPlatform::PathSeparator() { return settings_.PathSeparator(); }
+
+void WaylandPlatform::GetPrivateProfileString(const std::string& section, const std::string& key,
+                                              std::span<char> buffer, const std::string& path) {
+  settings_.GetPrivateProfileString(section, key, buffer, path);
+}
+
+void WaylandPlatform::WritePrivateProfileString(const std::string& section, const std::string& key,
+                                                const std::string& value, const std::string& path) {
+  settings_.WritePrivateProfileString(section, key, value, path);
+}
+
+void WaylandPlatform::HoldSettingsReading() { settings_.HoldSettingsReading(); }
+void WaylandPlatform::ReleaseSettingsReading() { settings_.ReleaseSettingsReading(); }
+
+// Screen: the core's pixels are layout pixels times the scale of the watch's output.
+
+int WaylandPlatform::Scale() const {
+  return outputs_.Holding(window_ ? window_->Layout() : PixelRect{0, 0, 1, 1}).scale;
+}
+
+std::vector<Monitor> WaylandPlatform::Monitors() {
+  const int scale = Scale();
+  std::vector<Monitor> monitors;
+  for (const wayland::Output& output : outputs_.List()) {
+    monitors.push_back({Scaled(output.layout, scale), output.primary});
+  }
+  if (monitors.empty()) monitors.push_back({{0, 0, 1920 * scale, 1080 * scale}, true});
+  return monitors;
+}
+
+double WaylandPlatform::TwipsPerPixelX() { return kTwipsPerInch / ClockWindowDpi(); }
+double WaylandPlatform::TwipsPerPixelY() { return kTwipsPerInch / ClockWindowDpi(); }
+double WaylandPlatform::ClockWindowDpi() { return kLayoutDpi * Scale(); }
+
+// The clock window.
+
+void WaylandPlatform::CreateClockWindow(ClockEvents& events) {
+  window_ = std::make_unique<wayland::LayerWindow>(events);
+  timer_.Attach(events);
+  outputs_.OnChange([&events] { events.OnDisplayChange(); });
+}
+
+PixelRect WaylandPlatform::ClockWindowRect() {
+  if (!window_) return {};
+  return Scaled(window_->Layout(), Scale());
+}
+
+void WaylandPlatform::SetClockWindowSize(PixelSize size) {
+  if (!window_) return;
+  const int scale = Scale();
+  window_->Resize({-Layout(-size.width, scale), -Layout(-size.height, scale)});
+}
+
+void WaylandPlatform::MoveClockWindow(PixelPoint top_left) {
+  if (!window_) return;
+  const int scale = Scale();
+  const PixelRect now = window_->Layout();
+  const PixelPoint to{Layout(top_left.x, scale), Layout(top_left.y, scale)};
+  const PixelRect at{to.x, to.y, to.x + now.right - now.left, to.y + now.bottom - now.top};
+  window_->MoveTo(to, outputs_.Holding(at));
+}
+
+void WaylandPlatform::ShowClockWindowTopMost() {
+  if (window_) window_->Show();  // the overlay layer is above every normal window already
+}
+
+void WaylandPlatform::ShowPicture(const PixelImage& picture, int factor) {
+  if (window_) window_->SetPicture(picture, factor, Scale());
+}
+
+void WaylandPlatform::SetToolTip(const std::string& text) {
+  if (window_) window_->SetTip(text);
+}
+
+void WaylandPlatform::SetWindowIcon(const IconImage& icon) { icon_ = icon; }
+
+// Outline.
+
+std::unique_ptr<NativeRegion> WaylandPlatform::ExtCreateRegion(std::span<const std::byte> rgndata) {
+  auto rects = ParseRegionData(rgndata);
+  if (!rects) return nullptr;
+  return std::make_unique<RectRegion>(std::move(*rects));
+}
+
+bool WaylandPlatform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
+  const auto* rects = dynamic_cast<const RectRegion*>(region.get());
+  if (rects == nullptr || !window_) return false;
+  window_->SetOutline(rects->rects(), Scale());
+  return true;
+}
+
+// Timer and messages.
+
+void WaylandPlatform::StartTimer(std::chrono::milliseconds delay) { timer_.Start(delay); }
+void WaylandPlatform::StopTimer() { timer_.Stop(); }
+
+void WaylandPlatform::ProcessMessages() {
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
+// The desktop: no view of other programs' windows yet, so the watch stays where it is.
+
+WindowRef WaylandPlatform::ForegroundWindow() { return 0; }
+
+void WaylandPlatform::ReadWindowTitle(WindowRef, std::size_t, std::string& title) { title.clear(); }
+
+std::optional<PixelRect> WaylandPlatform::WindowOuterRect(WindowRef) { return std::nullopt; }
+
+void WaylandPlatform::ActivateWindowTitled(const std::string&) {}
+
+// Modal work.
+
+void WaylandPlatform::DragClockWindow() {
+  if (window_) wayland::DragLayerWindow(*window_, outputs_, globals_.PointerFollowsMovedSurface());
+}
+
+int WaylandPlatform::PopupMenu(const std::vector<MenuEntry>& entries) {
+  return wayland::PopupMenuAtPointer(entries);
+}
+
+void WaylandPlatform::ShowAboutModal(const AboutBoxLayout& layout) {
+  wayland::ShowAboutBox(layout, icon_ ? &*icon_ : nullptr);
+}
+
+void WaylandPlatform::MessageBox(const std::string& text, const std::string& caption) {
+  wayland::ShowMessageBox(text, caption);
+}
+
+// Time and life.
+
+LocalTime WaylandPlatform::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {local.tm_year + 1900,
+          local.tm_mon + 1,
+          local.tm_mday,
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec,
+          static_cast<int>(now.tv_nsec / 1'000'000)};
+}
+
+int WaylandPlatform::Run() {
+  malloc_trim(0);  // what the start-up freed goes back to the system
+  gtk_main();
+  return 0;
+}
+
+void WaylandPlatform::EndProgram() {
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+  std::_Exit(0);
+}
+
+}  // namespace tavrik

@@ -1,0 +1,80 @@
+// Tavrik's platform on Wayland compositors with layer-shell: GTK 3 for menus, tips and
+// dialogs, gtk-layer-shell for the watch itself, an overlay layer surface placed by margins.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/wayland/gtk_timer.h"
+#include "platform/wayland/layer_window.h"
+#include "platform/wayland/wayland_globals.h"
+#include "platform/wayland/wayland_outputs.h"
+#include "platform/x11/profile/posix_settings_access.h"
+
+namespace tavrik {
+
+class WaylandPlatform : public Platform {
+ public:
+  WaylandPlatform();
+  ~WaylandPlatform() override;
+
+  std::string SettingsFolder() override;
+  char PathSeparator() override;
+  void GetPrivateProfileString(const std::string& section, const std::string& key,
+                               std::span<char> buffer, const std::string& path) override;
+  void WritePrivateProfileString(const std::string& section, const std::string& key,
+                                 const std::string& value, const std::string& path) override;
+  void HoldSettingsReading() override;
+  void ReleaseSettingsReading() override;
+
+  std::vector<Monitor> Monitors() override;
+  double TwipsPerPixelX() override;
+  double TwipsPerPixelY() override;
+  double ClockWindowDpi() override;
+
+  void CreateClockWindow(ClockEvents& events) override;
+  PixelRect ClockWindowRect() override;
+  void SetClockWindowSize(PixelSize size) override;
+  void MoveClockWindow(PixelPoint top_left) override;
+  void ShowClockWindowTopMost() override;
+  void ShowPicture(const PixelImage& picture, int factor) override;
+  void SetToolTip(const std::string& text) override;
+  void SetWindowIcon(const IconImage& icon) override;
+
+  std::unique_ptr<NativeRegion> ExtCreateRegion(std::span<const std::byte> rgndata) override;
+  bool SetWindowRgn(std::unique_ptr<NativeRegion> region) override;
+
+  void StartTimer(std::chrono::milliseconds delay) override;
+  void StopTimer() override;
+  void ProcessMessages() override;
+
+  WindowRef ForegroundWindow() override;
+  void ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) override;
+  std::optional<PixelRect> WindowOuterRect(WindowRef window) override;
+  void ActivateWindowTitled(const std::string& title) override;
+
+  void DragClockWindow() override;
+  int PopupMenu(const std::vector<MenuEntry>& entries) override;
+  void ShowAboutModal(const AboutBoxLayout& layout) override;
+  void MessageBox(const std::string& text, const std::string& caption) override;
+
+  LocalTime Now() override;
+  int Run() override;
+  [[noreturn]] void EndProgram() override;
+
+ private:
+  // Layout pixels to the core's: the scale of the output that holds the watch.
+  int Scale() const;
+
+  PosixSettingsAccess settings_;
+  wayland::Globals globals_;
+  wayland::Outputs outputs_;
+  wayland::Timer timer_;
+  std::unique_ptr<wayland::LayerWindow> window_;
+  std::optional<IconImage> icon_;
+};
+
+}  // namespace tavrik
