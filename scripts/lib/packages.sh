@@ -19,6 +19,9 @@ TAVRIK_TEST_ONLY_PACKAGES=(
   xtrace xrestop  # scripts/compare-clocks: X requests and resources per client
   strace  # scripts/compare-clocks: system calls per wakeup
   clang libclang-rt-14-dev
+  # Wayland desktops with their Xwayland for the end-to-end tests, their pointers and screenshots
+  sway grim kwin-wayland mutter xwayland weston dbus-daemon
+  libwayland-dev libwayland-bin plasma-wayland-protocols libglib2.0-dev
 )
 TAVRIK_PACKAGES=("${TAVRIK_BUILD_PACKAGES[@]}" "${TAVRIK_WINDOWS_PACKAGES[@]}"
                  "${TAVRIK_DISPLAY_PACKAGES[@]}" "${TAVRIK_TEST_ONLY_PACKAGES[@]}")

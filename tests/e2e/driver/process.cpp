@@ -63,6 +63,10 @@ bool ChildProcess::WaitForExit(int& status, int timeout_ms) {
   return ended;
 }
 
+void ChildProcess::Signal(int signal) {
+  if (Running()) kill(pid_, signal);
+}
+
 int ChildProcess::Stop() {
   if (!Running()) return status_;
   kill(-pid_, SIGTERM);

@@ -28,6 +28,8 @@ class ChildProcess {
   bool Running();
   // SIGTERM, then SIGKILL if it has not gone within a few seconds; returns the exit status.
   int Stop();
+  // The signal to the program alone, not to what it started.
+  void Signal(int signal);
   // Waits for the program to end by itself; false if it is still running at the deadline.
   bool WaitForExit(int& status, int timeout_ms);
   pid_t pid() const { return pid_; }

@@ -1,0 +1,94 @@
+// Wayland desktops for end-to-end tests: sway, KWin or mutter, each started on sockets and a
+// runtime folder of its own with its Xwayland, and stopped with everything it started. Each
+// offers what a test needs to act as the person in front of it: a screenshot of what the
+// compositor shows, and a pointer that moves, presses and releases. Start one per test suite:
+// a start takes a second or two.
+//
+//   auto desktop = e2e::Compositor::Start(e2e::CompositorKind::kSway);   // may throw
+//   ChildProcess client({{"/usr/bin/xclock"}, desktop->XClientEnvironment(), "", ""});
+//   desktop->MovePointer(100, 200);
+//   desktop->PressButton(1);
+//   const Screenshot shot = desktop->Capture();
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "driver/x_session.h"
+
+namespace e2e {
+
+enum class CompositorKind { kSway, kKWin, kMutter };
+
+std::string CompositorName(CompositorKind kind);  // "Sway", "KWin", "Mutter"
+
+// Thrown when a compositor cannot start on this machine (not installed, refused by the
+// kernel or the sandbox); what() says why, for the test's skip message.
+class CompositorUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the compositor shows, 0x00RRGGBB row by row; the cursor is not in it.
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  // The area's pixels row by row, as XSession::ScreenPixels gives them.
+  std::vector<std::uint32_t> Crop(const Rect& area) const;
+};
+
+class Compositor {
+ public:
+  // The one output every compositor here shows, at scale 1.
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 800;
+
+  // Starts the compositor and its Xwayland; returns once X clients can connect and the
+  // pointer and screenshots work. Throws CompositorUnavailable when it cannot start here.
+  static std::unique_ptr<Compositor> Start(CompositorKind kind);
+  virtual ~Compositor() = default;
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  CompositorKind kind() const { return kind_; }
+  std::string name() const { return CompositorName(kind_); }
+
+  // DISPLAY (":N", Xwayland's) and XAUTHORITY where it has one: what an X client needs.
+  const std::string& x_display() const { return x_display_; }
+  std::map<std::string, std::string> XClientEnvironment() const;
+  // XDG_RUNTIME_DIR and WAYLAND_DISPLAY (the socket's name in that folder), and no DISPLAY:
+  // what a native Wayland client needs.
+  std::map<std::string, std::string> WaylandClientEnvironment() const;
+  // The socket's full path, which wl_display_connect also takes.
+  std::string WaylandSocketPath() const { return runtime_folder_ + "/" + wayland_socket_; }
+
+  // A screenshot of the whole output, taken the compositor's own way.
+  virtual Screenshot Capture() = 0;
+  // The pointer in output coordinates, and its buttons numbered as X numbers them (1 left,
+  // 2 middle, 3 right). Each returns once the compositor has the event.
+  virtual void MovePointer(int x, int y) = 0;
+  virtual void PressButton(unsigned int button) = 0;
+  virtual void ReleaseButton(unsigned int button) = 0;
+  void Click(unsigned int button) {
+    PressButton(button);
+    ReleaseButton(button);
+  }
+
+ protected:
+  explicit Compositor(CompositorKind kind) : kind_(kind) {}
+  // Set by each rig once it is up.
+  std::string runtime_folder_;
+  std::string wayland_socket_;
+  std::string x_display_;
+  std::string x_authority_;
+
+ private:
+  CompositorKind kind_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,84 @@
+// KWin on its virtual back-end, on a session bus of its own: the pointer is KDE's fake input,
+// screenshots come from its ScreenShot2 D-Bus interface.
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "driver/compositor_rig.h"
+#include "driver/kwin_screenshot.h"
+#include "driver/process.h"
+#include "driver/wayland_pointer.h"
+
+namespace e2e {
+namespace {
+
+constexpr char kSocket[] = "tavrik-kwin";
+
+class KWinRig : public Compositor {
+ public:
+  KWinRig() : Compositor(CompositorKind::kKWin), folder_(getuid()), bus_(folder_) {
+    for (const char* program : {"/usr/bin/kwin_wayland"}) {
+      if (access(program, X_OK) != 0)
+        throw CompositorUnavailable(std::string(program) + " missing");
+    }
+    runtime_folder_ = folder_.runtime();
+    wayland_socket_ = kSocket;
+    // The installed binary carries a file capability, which some sandboxes refuse to exec; a
+    // plain copy runs anywhere, and only under its own name does it find its platform plugin.
+    const auto binary = folder_.path() / "bin" / "kwin_wayland";
+    std::filesystem::create_directory(binary.parent_path());
+    std::filesystem::copy_file("/usr/bin/kwin_wayland", binary);
+    const auto ready = folder_.path() / "run" / "x-display";
+    // KWin starts this once its Xwayland is up, with what its clients need.
+    const std::string report = "sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > " +
+                               ready.string() + ".new && mv " + ready.string() + ".new " +
+                               ready.string() + "'";
+    auto env = folder_.Environment();
+    env["KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"] = "1";
+    env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
+    env["QT_QPA_PLATFORM"] = "";
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus_.address();
+    process_.Start({{binary.string(), "--virtual", "--xwayland", "--no-lockscreen",
+                     "--no-global-shortcuts", "--width", std::to_string(kWidth), "--height",
+                     std::to_string(kHeight), "--socket", kSocket, report},
+                    env,
+                    folder_.path().string(),
+                    folder_.log()});
+    x_display_ = WaitForLine(ready);
+    if (x_display_.empty()) throw CompositorUnavailable("KWin did not start: " + folder_.LogTail());
+    std::ifstream lines(ready);
+    std::string ignored;
+    std::getline(lines, ignored);
+    std::getline(lines, x_authority_);
+    keeper_ = XOpenDisplay(x_display_.c_str());
+    if (keeper_ == nullptr) throw CompositorUnavailable("KWin's Xwayland lets no one in");
+    pointer_ = std::make_unique<WaylandPointer>(WaylandSocketPath(), PointerProtocol::kKdeFakeInput,
+                                                kWidth, kHeight);
+  }
+
+  ~KWinRig() override {
+    pointer_.reset();
+    if (keeper_ != nullptr) XCloseDisplay(keeper_);
+    StopCompositor(process_);
+  }
+
+  Screenshot Capture() override { return CaptureKWinWorkspace(bus_.address()); }
+  void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
+  void PressButton(unsigned int button) override { pointer_->Button(button, true); }
+  void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
+
+ private:
+  RigFolder folder_;
+  SessionBus bus_;
+  ChildProcess process_;
+  Display* keeper_ = nullptr;
+  std::unique_ptr<WaylandPointer> pointer_;
+};
+
+}  // namespace
+
+std::unique_ptr<Compositor> StartKWin() { return std::make_unique<KWinRig>(); }
+
+}  // namespace e2e

@@ -1,0 +1,121 @@
+// sway on wlroots' headless back-end with its software renderer: no GPU, no input devices;
+// the pointer is a virtual one, screenshots come from grim.
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cctype>
+
+#include <filesystem>
+
+#include "driver/compositor_rig.h"
+#include "driver/process.h"
+#include "driver/wayland_pointer.h"
+
+namespace e2e {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+class SwayRig : public Compositor {
+ public:
+  SwayRig() : Compositor(CompositorKind::kSway), folder_(RunAs()) {
+    for (const char* program : {"/usr/bin/sway", "/usr/bin/grim", "/usr/bin/xhost"}) {
+      if (access(program, X_OK) != 0)
+        throw CompositorUnavailable(std::string(program) + " missing");
+    }
+    runtime_folder_ = folder_.runtime();
+    const auto config = folder_.path() / "sway.conf";
+    const auto ready = folder_.path() / "run" / "x-display";
+    // Its Xwayland lets in the user it runs as only; the tests and the program under test
+    // run as the test's user.
+    WriteFile(config, "output HEADLESS-1 mode " + std::to_string(kWidth) + "x" +
+                          std::to_string(kHeight) +
+                          " position 0 0 bg #3a6ea5 solid_color\n"
+                          "xwayland force\n"
+                          "exec sh -c 'xhost +si:localuser:" +
+                          CurrentUserName() + " >/dev/null && echo $DISPLAY > " + ready.string() +
+                          ".new && mv " + ready.string() + ".new " + ready.string() + "'\n");
+    auto env = folder_.Environment();
+    env["WLR_BACKENDS"] = "headless";
+    env["WLR_LIBINPUT_NO_DEVICES"] = "1";
+    env["WLR_RENDERER"] = "pixman";
+    std::vector<std::string> argv{"/usr/bin/sway", "-c", config.string()};
+    if (getuid() == 0) {
+      // sway refuses to run as root.
+      argv.insert(argv.begin(),
+                  {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    process_.Start({argv, env, folder_.path().string(), folder_.log()});
+    wayland_socket_ = WaitForWaylandSocket(runtime_folder_);
+    x_display_ = WaitForLine(ready);
+    if (wayland_socket_.empty() || x_display_.empty()) {
+      throw CompositorUnavailable("sway did not start: " + folder_.LogTail());
+    }
+    // Xwayland ends with its last client and would forget whom it lets in.
+    keeper_ = XOpenDisplay(x_display_.c_str());
+    if (keeper_ == nullptr) throw CompositorUnavailable("sway's Xwayland lets no one in");
+    pointer_ = std::make_unique<WaylandPointer>(
+        WaylandSocketPath(), PointerProtocol::kWlrVirtualPointer, kWidth, kHeight);
+  }
+
+  ~SwayRig() override {
+    pointer_.reset();
+    if (keeper_ != nullptr) XCloseDisplay(keeper_);
+    StopCompositor(process_);
+  }
+
+  Screenshot Capture() override {
+    const auto file = folder_.path() / "shot.ppm";
+    ChildProcess grim(
+        {{"/usr/bin/grim", "-t", "ppm", file.string()}, WaylandClientEnvironment(), "", ""});
+    int status = -1;
+    if (!grim.WaitForExit(status, 20000) || status != 0) throw std::runtime_error("grim failed");
+    return ReadPpm(file);
+  }
+
+  void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
+  void PressButton(unsigned int button) override { pointer_->Button(button, true); }
+  void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
+
+ private:
+  static uid_t RunAs() { return getuid() == 0 ? kNobody : getuid(); }
+  static Screenshot ReadPpm(const std::filesystem::path& file);
+
+  RigFolder folder_;
+  ChildProcess process_;
+  Display* keeper_ = nullptr;
+  std::unique_ptr<WaylandPointer> pointer_;
+};
+
+// grim's binary PPM: "P6\n<width> <height>\n255\n" and three bytes a pixel.
+Screenshot SwayRig::ReadPpm(const std::filesystem::path& file) {
+  const std::string data = ReadFile(file).value_or("");
+  std::filesystem::remove(file);
+  std::size_t pos = 0;
+  auto token = [&] {
+    while (pos < data.size() && std::isspace(static_cast<unsigned char>(data[pos]))) ++pos;
+    const std::size_t start = pos;
+    while (pos < data.size() && !std::isspace(static_cast<unsigned char>(data[pos]))) ++pos;
+    return data.substr(start, pos - start);
+  };
+  if (token() != "P6") throw std::runtime_error("grim wrote no PPM");
+  Screenshot shot;
+  shot.width = std::stoi(token());
+  shot.height = std::stoi(token());
+  token();  // the largest value, 255
+  ++pos;    // the one white space before the pixels
+  const std::size_t count = static_cast<std::size_t>(shot.width) * shot.height;
+  if (data.size() < pos + count * 3) throw std::runtime_error("grim's picture is short");
+  shot.pixels.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data() + pos + i * 3);
+    shot.pixels[i] = static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+  }
+  return shot;
+}
+
+}  // namespace
+
+std::unique_ptr<Compositor> StartSway() { return std::make_unique<SwayRig>(); }
+
+}  // namespace e2e

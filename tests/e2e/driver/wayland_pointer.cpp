@@ -1,0 +1,115 @@
+#include "driver/wayland_pointer.h"
+
+#include <linux/input-event-codes.h>
+#include <wayland-client.h>
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+#include "fake-input-client-protocol.h"
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+
+namespace e2e {
+namespace {
+
+void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+            uint32_t version) {
+  static_cast<WaylandPointer*>(data)->Offer(registry, name, interface, version);
+}
+
+void GlobalRemove(void*, wl_registry*, uint32_t) {}
+
+constexpr wl_registry_listener kRegistryListener{Global, GlobalRemove};
+
+std::uint32_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::uint32_t LinuxButton(unsigned int x_button) {
+  switch (x_button) {
+    case 2:
+      return BTN_MIDDLE;
+    case 3:
+      return BTN_RIGHT;
+    default:
+      return BTN_LEFT;
+  }
+}
+
+}  // namespace
+
+WaylandPointer::WaylandPointer(const std::string& socket_path, PointerProtocol protocol, int width,
+                               int height)
+    : protocol_(protocol), width_(width), height_(height) {
+  display_ = wl_display_connect(socket_path.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot connect to " + socket_path);
+  registry_ = wl_display_get_registry(display_);
+  wl_registry_add_listener(registry_, &kRegistryListener, this);
+  RoundTrip();
+  if (protocol_ == PointerProtocol::kWlrVirtualPointer) {
+    if (wlr_manager_ == nullptr) throw std::runtime_error("no zwlr_virtual_pointer_manager_v1");
+    wlr_pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(wlr_manager_, seat_);
+  } else {
+    if (fake_input_ == nullptr) throw std::runtime_error("no org_kde_kwin_fake_input");
+    org_kde_kwin_fake_input_authenticate(fake_input_, "tavrik tests", "drives the pointer");
+  }
+  RoundTrip();
+}
+
+WaylandPointer::~WaylandPointer() {
+  if (wlr_pointer_ != nullptr) zwlr_virtual_pointer_v1_destroy(wlr_pointer_);
+  if (wlr_manager_ != nullptr) zwlr_virtual_pointer_manager_v1_destroy(wlr_manager_);
+  if (fake_input_ != nullptr) org_kde_kwin_fake_input_destroy(fake_input_);
+  if (seat_ != nullptr) wl_seat_destroy(seat_);
+  if (registry_ != nullptr) wl_registry_destroy(registry_);
+  wl_display_roundtrip(display_);
+  wl_display_disconnect(display_);
+}
+
+void WaylandPointer::Offer(wl_registry* registry, unsigned int name, const char* interface,
+                           unsigned int version) {
+  if (std::strcmp(interface, wl_seat_interface.name) == 0 && seat_ == nullptr) {
+    seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+  } else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
+    wlr_manager_ = static_cast<zwlr_virtual_pointer_manager_v1*>(
+        wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+  } else if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3) {
+    // Version 3 brought the absolute motion.
+    fake_input_ = static_cast<org_kde_kwin_fake_input*>(
+        wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 3));
+  }
+}
+
+void WaylandPointer::RoundTrip() {
+  if (wl_display_roundtrip(display_) < 0) throw std::runtime_error("compositor connection lost");
+}
+
+void WaylandPointer::MoveTo(int x, int y) {
+  if (wlr_pointer_ != nullptr) {
+    zwlr_virtual_pointer_v1_motion_absolute(wlr_pointer_, NowMs(), static_cast<uint32_t>(x),
+                                            static_cast<uint32_t>(y), static_cast<uint32_t>(width_),
+                                            static_cast<uint32_t>(height_));
+    zwlr_virtual_pointer_v1_frame(wlr_pointer_);
+  } else {
+    org_kde_kwin_fake_input_pointer_motion_absolute(fake_input_, wl_fixed_from_int(x),
+                                                    wl_fixed_from_int(y));
+  }
+  RoundTrip();
+}
+
+void WaylandPointer::Button(unsigned int x_button, bool pressed) {
+  const uint32_t state =
+      pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED;
+  if (wlr_pointer_ != nullptr) {
+    zwlr_virtual_pointer_v1_button(wlr_pointer_, NowMs(), LinuxButton(x_button), state);
+    zwlr_virtual_pointer_v1_frame(wlr_pointer_);
+  } else {
+    org_kde_kwin_fake_input_button(fake_input_, LinuxButton(x_button), state);
+  }
+  RoundTrip();
+}
+
+}  // namespace e2e
