@@ -6,6 +6,7 @@ TAVRIK_BUILD_PACKAGES=(
   libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxrandr-dev libxinerama-dev libpng-dev
   libgtk-3-dev libgtk-layer-shell-dev libwayland-dev  # the Wayland back-end
   fonts-noto-cjk fonts-liberation fontconfig
+  libglib2.0-dev plasma-wayland-protocols nlohmann-json3-dev  # its follow mode
 )
 # The Windows build and Wine to run it.
 TAVRIK_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64)
