@@ -1,0 +1,35 @@
+// A native window of one colour under a given title, for the follow tests to find on the
+// screen as a person would: solid_window TITLE RRGGBB WIDTH HEIGHT. No decoration of its own,
+// so what the compositor draws around it is the compositor's.
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+gboolean PaintSolid(GtkWidget*, cairo_t* cairo, gpointer colour) {
+  const unsigned long rgb = *static_cast<unsigned long*>(colour);
+  cairo_set_source_rgb(cairo, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
+                       (rgb & 0xff) / 255.0);
+  cairo_paint(cairo);
+  return TRUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gtk_init(&argc, &argv);
+  if (argc != 5) return 2;
+  unsigned long colour = std::strtoul(argv[2], nullptr, 16);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), argv[1]);
+  gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+  gtk_window_set_default_size(GTK_WINDOW(window), std::atoi(argv[3]), std::atoi(argv[4]));
+  gtk_widget_set_app_paintable(window, TRUE);
+  g_signal_connect(window, "draw", G_CALLBACK(PaintSolid), &colour);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_show(window);
+  gtk_main();
+  return 0;
+}
