@@ -31,6 +31,25 @@ int Floor(int value, int scale) {
 }
 int Ceil(int value, int scale) { return -Floor(-value, scale); }
 
+// The tip as the other builds draw theirs: black text on the classic pale yellow, in a
+// one-pixel black frame, rather than the theme's.
+constexpr char kTipStyle[] =
+    "tooltip, tooltip.background { background-color: #ffffe1; background-image: none;"
+    " border: 1px solid black; border-radius: 0; box-shadow: none; padding: 0; margin: 0; }"
+    "tooltip decoration { box-shadow: none; border-radius: 0; }"
+    "tooltip * { padding: 0; margin: 0; }"
+    "tooltip label { color: black; text-shadow: none; padding: 2px 3px;"
+    " font: 9pt \"Noto Sans CJK JP\"; }";
+
+void StyleTips(GtkWidget* widget) {
+  GtkCssProvider* style = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(style, kTipStyle, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(widget),
+                                            GTK_STYLE_PROVIDER(style),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(style);
+}
+
 }  // namespace
 
 LayerWindow::LayerWindow(ClockEvents& events)
@@ -48,6 +67,7 @@ LayerWindow::LayerWindow(ClockEvents& events)
   gtk_layer_set_exclusive_zone(window, -1);
   gtk_layer_set_keyboard_interactivity(window, FALSE);
   gtk_widget_set_app_paintable(window_, TRUE);
+  StyleTips(window_);
   if (GdkVisual* argb = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) {
     gtk_widget_set_visual(window_, argb);
   }
@@ -92,6 +112,11 @@ void LayerWindow::Show() {
   gtk_widget_show(window_);
   shown_ = true;
   ApplyInputRegion();
+}
+
+void LayerWindow::Hide() {
+  gtk_widget_hide(window_);
+  shown_ = false;
 }
 
 void LayerWindow::SetPicture(const PixelImage& picture, int factor, int scale) {
@@ -200,8 +225,8 @@ int LayerWindow::OnMotion(GtkWidget*, GdkEvent* event, LayerWindow* self) {
 }
 
 int LayerWindow::OnDelete(GtkWidget*, GdkEvent*, LayerWindow* self) {
-  self->events_.OnCloseRequest();
-  return TRUE;  // the window stays until the core ends the program
+  if (self->closed_) self->closed_();
+  return TRUE;
 }
 
 }  // namespace tavrik::wayland

@@ -1,7 +1,8 @@
 // The watch as an overlay layer surface: anchored to its output's top-left corner with the
 // margins as its place, so the compositor puts it exactly there, above normal windows. Its
 // buffer is transparent outside the outline and its input region is the outline, so the
-// desktop shows and takes clicks there.
+// desktop shows and takes clicks there. A layer surface has no close button: the compositor
+// closes it only when its output goes, and the watch then comes back on another.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,10 @@ class LayerWindow {
   void SetOutline(std::vector<PixelRect> rects, int scale);
   void SetTip(const std::string& text);
 
+  // The compositor took the surface away, as when its output goes; the handler maps it again.
+  void OnClosed(std::function<void()> handler) { closed_ = std::move(handler); }
+  void Hide();
+
   // While set, every pointer event of the window goes here instead of to the core.
   void GrabPointerEvents(std::function<void(const GdkEvent&)> handler);
   // Where the last press was, in surface pixels.
@@ -66,6 +71,7 @@ class LayerWindow {
   std::string tip_;
   PixelPoint last_press_{};
   std::function<void(const GdkEvent&)> grab_;
+  std::function<void()> closed_;
 };
 
 }  // namespace tavrik::wayland

@@ -33,7 +33,8 @@ Globals::Globals() {
 }
 
 bool Globals::PointerFollowsMovedSurface() const {
-  return Has("org_kde_plasma_shell") || Has("org_kde_kwin_server_decoration_manager");
+  // Globals of KWin's own; wlroots offers some of KDE's older protocols too.
+  return Has("org_kde_plasma_shell") || Has("org_kde_kwin_fake_input");
 }
 
 }  // namespace tavrik::wayland

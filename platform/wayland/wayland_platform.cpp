@@ -84,6 +84,19 @@ void WaylandPlatform::CreateClockWindow(ClockEvents& events) {
   window_ = std::make_unique<wayland::LayerWindow>(events);
   timer_.Attach(events);
   outputs_.OnChange([&events] { events.OnDisplayChange(); });
+  window_->OnClosed([this] {
+    window_->Hide();
+    // Once GDK has let go of the gone output, on the output now holding the place.
+    g_idle_add(
+        +[](void* self) {
+          auto* platform = static_cast<WaylandPlatform*>(self);
+          const PixelRect place = platform->window_->Layout();
+          platform->window_->MoveTo({place.left, place.top}, platform->outputs_.Holding(place));
+          platform->window_->Show();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  });
 }
 
 PixelRect WaylandPlatform::ClockWindowRect() {
