@@ -25,9 +25,9 @@ void DragLayerWindow(LayerWindow& window, const Outputs& outputs, bool follows_m
         follow(event.motion.x, event.motion.y);
         break;
       case GDK_BUTTON_RELEASE:
-        if (event.button.button != 1) break;
-        follow(event.button.x, event.button.y);
-        held = false;
+        // Its position is the last motion's, already followed; taken again in a frame that
+        // moved since, it would move the watch once more.
+        if (event.button.button == 1) held = false;
         break;
       default:
         break;
