@@ -1,0 +1,355 @@
+// The Wayland back-end as a person meets it on the compositors with layer-shell: the watch at
+// its place above an X window, exactly its pixels inside the outline and that window's
+// outside, clicks outside the outline reaching the window, a drag saved on release, the menu
+// and its submenu, the tip, the About box. Each compositor runs once for all its cases.
+#include "driver/shared_compositor.h"  // GoogleTest before Xlib, whose macros clash with it
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/files.h"
+#include "driver/process.h"
+#include "driver/wait.h"
+#include "driver/x_session.h"
+#include "golden_picture.h"
+#include "watch_expectations.h"
+
+namespace e2e {
+namespace {
+
+// An X window of one colour that the watch stands on, and that tells of the clicks it gets.
+constexpr Rect kPatch{150, 100, 220, 160};
+constexpr std::uint32_t kPatchColour = 0xC03020;
+// The watch's place in the file, X=3000 Y=1995 in twips.
+constexpr int kWatchX = 200;
+constexpr int kWatchY = 133;
+constexpr char kPlace[] = "[LOCATION]\r\nX=3000\r\nY=1995\r\n";
+// The faked clock's start, and what every tip of these cases begins with.
+constexpr char kFakeStart[] = "@2004-05-06 10:10:15";
+constexpr char kFakeDate[] = "2004/05/06 10:1";
+
+class Patch {
+ public:
+  explicit Patch(XSession& x) : x_(x) {
+    Display* d = x.display();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = kPatchColour;
+    attributes.event_mask = ButtonPressMask;
+    window_ = XCreateWindow(d, x.root(), kPatch.x, kPatch.y, kPatch.width, kPatch.height, 0,
+                            CopyFromParent, InputOutput, CopyFromParent,
+                            CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+    XMapRaised(d, window_);
+    x.Sync();
+  }
+  ~Patch() {
+    XDestroyWindow(x_.display(), window_);
+    x_.Sync();
+  }
+  // The next press the window gets, in its own coordinates.
+  std::optional<XButtonEvent> NextPress() {
+    XEvent event;
+    bool found = false;
+    WaitUntil([&] {
+      found = found || XCheckTypedWindowEvent(x_.display(), window_, ButtonPress, &event);
+      return found;
+    });
+    return found ? std::optional<XButtonEvent>(event.xbutton) : std::nullopt;
+  }
+
+ private:
+  XSession& x_;
+  Window window_;
+};
+
+// A box found on the screen: where the pixels differ from an earlier capture.
+std::optional<Rect> ChangedBox(const Screenshot& before, const Screenshot& after, const Rect& area,
+                               const Rect& ignored) {
+  int left = area.x + area.width, top = area.y + area.height, right = -1, bottom = -1;
+  for (int y = area.y; y < std::min(area.y + area.height, after.height); ++y) {
+    for (int x = area.x; x < std::min(area.x + area.width, after.width); ++x) {
+      const bool in_ignored = x >= ignored.x && x < ignored.x + ignored.width && y >= ignored.y &&
+                              y < ignored.y + ignored.height;
+      if (in_ignored || before.At(x, y) == after.At(x, y)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return std::nullopt;
+  return Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The selection colour of GTK's menus, a bright blue (53, 132, 228), unlike the desktops'.
+bool Highlighted(std::uint32_t pixel) {
+  const int r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+  return b > 200 && r < 100 && g > 100 && g < 170;
+}
+
+// The rows of the highlighted item in a menu box's column, if any.
+std::optional<std::pair<int, int>> HighlightedRows(const Screenshot& shot, const Rect& menu) {
+  const int x = menu.x + menu.width / 2;
+  int first = -1, last = -1;
+  for (int y = menu.y; y < menu.y + menu.height; ++y) {
+    if (!Highlighted(shot.At(x, y)) && !Highlighted(shot.At(menu.x + 8, y))) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (first < 0) return std::nullopt;
+  return std::make_pair(first, last);
+}
+
+class WaylandWatchTest : public SharedCompositorTest {
+ protected:
+  void SetUp() override {
+    SharedCompositorTest::SetUp();
+    if (IsSkipped()) return;
+    x_ = std::make_unique<XSession>(compositor().x_display());
+    patch_ = std::make_unique<Patch>(*x_);
+    for (const char* built : {TAVRIK_EXECUTABLE, TAVRIK_WAYLAND_EXECUTABLE}) {
+      const std::filesystem::path from = built;
+      std::filesystem::copy_file(from, folder_.path() / from.filename());
+    }
+    PointerAway();
+    ASSERT_TRUE(WaitUntil([&] { return Capture().At(kWatchX, kWatchY) == kPatchColour; }));
+  }
+  void TearDown() override {
+    tavrik_.Stop();
+    patch_.reset();
+  }
+
+  Screenshot Capture() { return compositor().Capture(); }
+  void PointerAway() { compositor().MovePointer(2, Compositor::kHeight - 4); }
+
+  void StartWatch(const std::string& ini, const std::string& faketime = kFakeStart) {
+    WriteFile(folder_.path() / "Tavrik.ini", ini);
+    auto environment = compositor().WaylandClientEnvironment();
+    environment.insert({{"TZ", "UTC"},
+                        {"LD_PRELOAD", TAVRIK_LIBFAKETIME},
+                        {"FAKETIME", faketime},
+                        // GLib's timeouts run on the monotonic clock, which must not crawl.
+                        {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                        {"DISPLAY", ""}});
+    tavrik_.Start({{(folder_.path() / "tavrik").string(), "--backend=wayland"},
+                   environment,
+                   folder_.path().string(),
+                   (folder_.path() / "tavrik.log").string()});
+  }
+
+  std::vector<std::uint32_t> WatchPixels(int x = kWatchX, int y = kWatchY) {
+    return Capture().Crop({x, y, kWatchWidth, kWatchHeight});
+  }
+  // Shows any picture of the watch at that place: its outline's corners drawn, the patch
+  // around it.
+  bool WatchShownAt(int x, int y) {
+    const Screenshot shot = Capture();
+    return shot.At(x + 8, y + 1) != kPatchColour && shot.At(x + 1, y + 15) != kPatchColour &&
+           shot.At(x, y) == kPatchColour && shot.At(x + 24, y + 32) == kPatchColour;
+  }
+  std::optional<std::string> Ini(const std::string& key) {
+    return IniValue(ReadFile(folder_.path() / "Tavrik.ini"), key);
+  }
+
+  // Opens the menu with the right button on the watch's face and returns its box.
+  std::optional<Rect> OpenMenu() {
+    const Screenshot before = Capture();
+    compositor().MovePointer(kWatchX + 12, kWatchY + 16);
+    compositor().Click(3);
+    std::optional<Rect> menu;
+    const Rect below{kWatchX + 12, kWatchY + 16, 600, 400};
+    const Rect watch{kWatchX, kWatchY, kWatchWidth, kWatchHeight};
+    WaitUntil([&] {
+      menu = ChangedBox(before, Capture(), below, watch);
+      return menu && menu->width > 60 && menu->height > 60;
+    });
+    if (menu) WaitUntil([&] { return ChangedBox(before, Capture(), below, watch) == *menu; });
+    return menu;
+  }
+  // Hovers down the menu until the index-th item (separators are none) is highlighted;
+  // returns the pointer's place on it.
+  std::optional<std::pair<int, int>> HoverItem(const Rect& menu, int index) {
+    int seen = -1, last_band_end = -1;
+    for (int y = menu.y + 2; y < menu.y + menu.height - 2; y += 3) {
+      compositor().MovePointer(menu.x + menu.width / 2, y);
+      std::optional<std::pair<int, int>> band;
+      // The pointer is on an item once its band holds the pointer, on a separator once none.
+      WaitUntil([&] {
+        band = HighlightedRows(Capture(), menu);
+        return !band || (band->first <= y && y <= band->second);
+      });
+      if (!band || band->first <= last_band_end) continue;
+      last_band_end = band->second;
+      if (++seen == index) return std::make_pair(menu.x + menu.width / 2, y);
+      y = band->second;
+    }
+    return std::nullopt;
+  }
+
+  // Clicks the highlighted item of the menu until the menu closes: GTK takes a release within
+  // half a second of the menu's opening for the end of the press that opened it.
+  bool ChooseHighlighted(const Rect& menu) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      compositor().Click(1);
+      if (WaitUntil([&] { return !HighlightedRows(Capture(), menu); }, 2s)) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<XSession> x_;
+  std::unique_ptr<Patch> patch_;
+  TempFolder folder_;
+  ChildProcess tavrik_;
+};
+
+TEST_P(WaylandWatchTest, ShowsExactlyTheWatchAtItsPlaceAboveAWindowCutToItsOutline) {
+  const GoldenWatch golden = GoldenWatchIn(0);
+  StartWatch(kPlace, golden.fake_time);
+  std::vector<std::string> differences;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        differences = golden::Differences(golden.picture, WatchPixels(), kWatchWidth);
+        return differences.empty();
+      },
+      60s))
+      << golden::Text(differences);
+  // Outside the outline, and around the 25 x 33 box, the window beneath shows.
+  const Screenshot shot = Capture();
+  const std::set<Pixel> inside = PixelsOf(Outline());
+  for (int y = -1; y <= kWatchHeight; ++y) {
+    for (int x = -1; x <= kWatchWidth; ++x) {
+      if (inside.contains({x, y})) continue;
+      EXPECT_EQ(shot.At(kWatchX + x, kWatchY + y), kPatchColour) << "at " << x << ", " << y;
+    }
+  }
+}
+
+TEST_P(WaylandWatchTest, ClicksOutsideTheOutlineReachTheWindowBeneathAndInsideTheWatch) {
+  StartWatch(kPlace);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+  // The middle button on the face does nothing visible; the window beneath must not get it.
+  compositor().MovePointer(kWatchX + 12, kWatchY + 16);
+  compositor().Click(2);
+  compositor().MovePointer(kWatchX + 1, kWatchY + 1);  // a corner, outside the outline
+  compositor().Click(1);
+  const auto press = patch_->NextPress();
+  ASSERT_TRUE(press) << "the click outside the outline did not reach the window beneath";
+  EXPECT_EQ(press->button, 1u) << "the click on the face reached the window beneath";
+  EXPECT_EQ(press->x, kWatchX + 1 - kPatch.x);
+  EXPECT_EQ(press->y, kWatchY + 1 - kPatch.y);
+}
+
+TEST_P(WaylandWatchTest, DragMovesTheWatchAndSavesWhereItLanded) {
+  StartWatch(kPlace);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+  compositor().MovePointer(kWatchX + 12, kWatchY + 16);
+  compositor().PressButton(1);
+  for (int step = 1; step <= 10; ++step) {
+    compositor().MovePointer(kWatchX + 12 + 9 * step, kWatchY + 16 + 5 * step);
+  }
+  compositor().ReleaseButton(1);
+  PointerAway();
+  EXPECT_TRUE(WaitUntil([&] { return Ini("X") == "4350" && Ini("Y") == "2745"; }))
+      << "saved " << Ini("X").value_or("-") << ", " << Ini("Y").value_or("-");
+  EXPECT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX + 90, kWatchY + 50); }));
+}
+
+TEST_P(WaylandWatchTest, MenuAndSubmenuChooseATheme) {
+  StartWatch(kPlace);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+  const auto menu = OpenMenu();
+  ASSERT_TRUE(menu) << "no menu at the pointer";
+  EXPECT_LE(std::abs(menu->x - (kWatchX + 12)), 12);
+  EXPECT_LE(std::abs(menu->y - (kWatchY + 16)), 12);
+  const Screenshot before_submenu = Capture();
+  const auto colours = HoverItem(*menu, 0);
+  ASSERT_TRUE(colours) << "no highlight on the colours item";
+  std::optional<Rect> submenu;
+  const Rect right_of{menu->x + menu->width - 4, menu->y - 40, 400, 300};
+  ASSERT_TRUE(WaitUntil([&] {
+    submenu = ChangedBox(before_submenu, Capture(), right_of, *menu);
+    return submenu && submenu->height > 40;
+  })) << "no submenu";
+  WaitUntil([&] { return ChangedBox(before_submenu, Capture(), right_of, *menu) == *submenu; });
+  // Along the colours item's row into the submenu, then down to the fourth theme.
+  compositor().MovePointer(submenu->x + submenu->width / 2, colours->second);
+  const auto white = HoverItem(*submenu, 3);
+  ASSERT_TRUE(white) << "the submenu has no fourth item";
+  ASSERT_TRUE(ChooseHighlighted(*submenu));
+  PointerAway();
+  EXPECT_TRUE(WaitUntil([&] { return Ini("COLOR") == "3"; }));
+  // The white theme's strap, which no hand crosses.
+  const golden::GoldenPicture strap = GoldenWatchIn(3).picture;
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::vector<std::uint32_t> pixels = WatchPixels();
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < kWatchWidth; ++x) {
+        const auto want = strap.At(x, y);
+        if (want && *want != pixels[static_cast<std::size_t>(y) * kWatchWidth + x]) return false;
+      }
+    }
+    return true;
+  }));
+}
+
+TEST_P(WaylandWatchTest, TipTellsTheDateAndTimeBelowThePointer) {
+  StartWatch(kPlace);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+  compositor().MovePointer(kWatchX + 12, kWatchY + 16);
+  compositor().MovePointer(kWatchX + 13, kWatchY + 17);
+  const Screenshot before = Capture();
+  const Rect below{kWatchX - 200, kWatchY + kWatchHeight, 500, 80};
+  std::optional<Rect> tip;
+  std::string text;
+  EXPECT_TRUE(WaitUntil([&] {
+    const Screenshot shot = Capture();
+    tip = ChangedBox(before, shot, below, {});
+    if (!tip || tip->height < 10) return false;
+    text = ReadTipText(shot.Crop(*tip), *tip);
+    return IsTipText(text) && text.rfind(kFakeDate, 0) == 0;
+  })) << "read \""
+      << text << "\" at " << Describe(tip);
+  EXPECT_GE(tip->x, kWatchX - 200);
+}
+
+TEST_P(WaylandWatchTest, AboutBoxShowsTheIconAndOkClosesIt) {
+  StartWatch(kPlace);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+  const auto menu = OpenMenu();
+  ASSERT_TRUE(menu) << "no menu at the pointer";
+  const auto about = HoverItem(*menu, 2);
+  ASSERT_TRUE(about) << "the menu has no third item";
+  ASSERT_TRUE(ChooseHighlighted(*menu));
+  PointerAway();
+  const golden::GoldenPicture icon = golden::LoadGolden(std::string("program-icon.txt"));
+  std::optional<std::pair<int, int>> at;
+  auto find_icon = [&] {
+    const Screenshot shot = Capture();
+    at.reset();
+    for (int y = 0; y + 32 <= shot.height && !at; ++y) {
+      for (int x = 0; x + 32 <= shot.width && !at; ++x) {
+        if (shot.At(x + 14, y + 14) != *icon.At(14, 14)) continue;  // a quick first look
+        if (golden::Differences(icon, shot.Crop({x, y, 32, 32}), 32).empty()) at = {x, y};
+      }
+    }
+    return at.has_value();
+  };
+  ASSERT_TRUE(WaitUntil(find_icon)) << "no About box with the program's icon";
+  // OK lies 205 - 12 pixels right of the icon and 8 - 14 below, 53 x 23.
+  compositor().MovePointer(at->first + 193 + 26, at->second - 6 + 11);
+  compositor().Click(1);
+  PointerAway();
+  EXPECT_TRUE(WaitUntil([&] { return !find_icon(); })) << "OK did not close the About box";
+}
+
+INSTANTIATE_TEST_SUITE_P(, WaylandWatchTest,
+                         ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin),
+                         CompositorSuffix);
+
+}  // namespace
+}  // namespace e2e
