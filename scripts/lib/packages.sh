@@ -23,6 +23,8 @@ TAVRIK_TEST_ONLY_PACKAGES=(
   # Wayland desktops with their Xwayland for the end-to-end tests, their pointers and screenshots
   sway grim kwin-wayland mutter xwayland weston dbus-daemon
   libwayland-dev libwayland-bin plasma-wayland-protocols libglib2.0-dev
+  # Follow mode over a GTK window that draws its own title bar, on a compositing window manager
+  xfwm4 xfconf
 )
 TAVRIK_PACKAGES=("${TAVRIK_BUILD_PACKAGES[@]}" "${TAVRIK_WINDOWS_PACKAGES[@]}"
                  "${TAVRIK_DISPLAY_PACKAGES[@]}" "${TAVRIK_TEST_ONLY_PACKAGES[@]}")

@@ -135,12 +135,24 @@ TavrikDesktop::TavrikDesktop(Build build, const Density& density)
 
 TavrikDesktop::TavrikDesktop(Build build, const Density& density,
                              const std::vector<std::string>& xephyr_options)
+    : TavrikDesktop(build, density, xephyr_options, WindowManager::kOpenbox) {}
+
+TavrikDesktop::TavrikDesktop(Build build, WindowManager window_manager)
+    : TavrikDesktop(build, {}, {}, window_manager) {}
+
+TavrikDesktop::TavrikDesktop(Build build, const Density& density,
+                             const std::vector<std::string>& xephyr_options,
+                             WindowManager window_manager)
     : build_(build),
       xvfb_(xephyr_options.empty() ? "1280x1024x24" : kNestingHostScreen, density.dpi),
       nested_(xephyr_options.empty()
                   ? nullptr
                   : std::make_unique<XephyrServer>(xvfb_.display_name(), xephyr_options)),
-      openbox_(DisplayName()),
+      openbox_(window_manager == WindowManager::kOpenbox ? std::make_unique<Openbox>(DisplayName())
+                                                         : nullptr),
+      xfwm4_(window_manager == WindowManager::kCompositingXfwm4
+                 ? std::make_unique<CompositingXfwm4>(DisplayName())
+                 : nullptr),
       session_(std::make_unique<XSession>(DisplayName())),
       wine_dpi_(density.dpi) {
   if (density.xft_dpi) SetXftDpi(*density.xft_dpi);
@@ -285,13 +297,18 @@ bool TavrikDesktop::ChangeScreenMode(int width, int height) {
     nested_->ResizeScreen(width, height);
     return true;
   }
-  ChildProcess change(
-      {{TAVRIK_WINE, TAVRIK_WINDOWS_DISPLAY_MODE, std::to_string(width), std::to_string(height)},
-       WineEnvironment(DisplayName()),
-       folder_.path().string(),
-       ""});
+  return RunWindowsProgram(TAVRIK_WINDOWS_DISPLAY_MODE,
+                           {std::to_string(width), std::to_string(height)}) == 0;
+}
+
+std::optional<int> TavrikDesktop::RunWindowsProgram(const std::filesystem::path& built,
+                                                    const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{TAVRIK_WINE, built.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ChildProcess program({argv, WineEnvironment(DisplayName()), folder_.path().string(), ""});
   int status = -1;
-  return change.WaitForExit(status, kWineServerTimeoutMs) && status == 0;
+  if (!program.WaitForExit(status, kWineServerTimeoutMs)) return std::nullopt;
+  return status;
 }
 
 std::vector<Window> TavrikDesktop::MenuWindows(Window watch) {

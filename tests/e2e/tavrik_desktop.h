@@ -38,6 +38,10 @@ struct Density {
   std::optional<int> xft_dpi;
 };
 
+// What manages the desktop's windows: openbox, or xfwm4 compositing the screen, under which
+// GTK programs draw their own title bars within a shadow.
+enum class WindowManager { kOpenbox, kCompositingXfwm4 };
+
 // An ordinary captioned window of another program, one the watch can follow.
 class ClientWindow {
  public:
@@ -54,6 +58,7 @@ class TavrikDesktop {
   // options (see XephyrServer), nested in the Xvfb.
   TavrikDesktop(Build build, const Density& density,
                 const std::vector<std::string>& xephyr_options);
+  TavrikDesktop(Build build, WindowManager window_manager);
   ~TavrikDesktop();
   TavrikDesktop(const TavrikDesktop&) = delete;
   TavrikDesktop& operator=(const TavrikDesktop&) = delete;
@@ -66,6 +71,10 @@ class TavrikDesktop {
   Window StartWindowsProbe(const std::filesystem::path& built,
                            const std::vector<std::string>& arguments,
                            const std::string& ini_text = "");
+  // Runs a Windows program built in tests/win32 under Wine on this desktop, from the
+  // program's folder, and waits for it to end; its exit status, nothing when it ran too long.
+  std::optional<int> RunWindowsProgram(const std::filesystem::path& built,
+                                       const std::vector<std::string>& arguments);
   // The FAKETIME of the next starts, kFakeStart until set: "@2004-05-06 12:30:00 x0.1" starts
   // the clock there and runs it at a tenth of real speed, so one second shows for a while.
   void SetFakeTime(const std::string& faketime) { fake_time_ = faketime; }
@@ -114,9 +123,13 @@ class TavrikDesktop {
   bool ChangeScreenMode(int width, int height);
 
   Build build() const { return build_; }
+  // The environment for a GTK program under xfwm4; the desktop must have xfwm4.
+  std::map<std::string, std::string> GtkEnvironment() const { return xfwm4_->GtkEnvironment(); }
   XSession& session() { return *session_; }
 
  private:
+  TavrikDesktop(Build build, const Density& density, const std::vector<std::string>& xephyr_options,
+                WindowManager window_manager);
   ProgramSpec TavrikSpec();
   ProgramSpec SpecFor(const std::filesystem::path& built,
                       const std::vector<std::string>& arguments);
@@ -127,7 +140,8 @@ class TavrikDesktop {
   Build build_;
   XvfbServer xvfb_;
   std::unique_ptr<XephyrServer> nested_;  // the desktop when there is one
-  Openbox openbox_;
+  std::unique_ptr<Openbox> openbox_;
+  std::unique_ptr<CompositingXfwm4> xfwm4_;
   std::unique_ptr<XSession> session_;
   int wine_dpi_;
   TempFolder folder_;

@@ -119,6 +119,16 @@ bool WindowManagerManagesWindows(const std::string& display_name) {
   return managed;
 }
 
+// A compositing manager holds the screen's _NET_WM_CM_S0 selection.
+bool Composited(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return false;
+  const Atom selection = XInternAtom(display, "_NET_WM_CM_S0", False);
+  const bool owned = XGetSelectionOwner(display, selection) != None;
+  XCloseDisplay(display);
+  return owned;
+}
+
 }  // namespace
 
 XvfbServer::XvfbServer(const std::string& screen, int dpi) {
@@ -172,5 +182,41 @@ Openbox::Openbox(const std::string& display_name) {
 }
 
 Openbox::~Openbox() { process_.Stop(); }
+
+CompositingXfwm4::CompositingXfwm4(const std::string& display_name) : display_name_(display_name) {
+  // xfwm4 keeps its settings in xfconfd, which it reaches on a session bus of its own; both
+  // end with it, in its process group.
+  auto environment = GtkEnvironment();
+  environment.erase("DBUS_SESSION_BUS_ADDRESS");
+  process_.Start({{"/usr/bin/dbus-run-session", "--", "/usr/bin/xfwm4", "--compositor=on",
+                   "--vblank=off", "--sm-client-disable"},
+                  environment,
+                  home_.path().string(),
+                  ""});
+  if (!WaitUntil([&] {
+        return WindowManagerAnnounced(display_name) && WindowManagerManagesWindows(display_name) &&
+               Composited(display_name);
+      })) {
+    throw std::runtime_error("xfwm4 did not start compositing");
+  }
+}
+
+CompositingXfwm4::~CompositingXfwm4() { process_.Stop(); }
+
+std::map<std::string, std::string> CompositingXfwm4::GtkEnvironment() const {
+  const std::string home = home_.path().string();
+  return {{"DISPLAY", display_name_},
+          {"HOME", home},
+          {"XDG_CONFIG_HOME", home + "/config"},
+          {"XDG_CACHE_HOME", home + "/cache"},
+          {"XDG_DATA_HOME", home + "/data"},
+          {"XDG_RUNTIME_DIR", home},
+          // No accessibility bus and no settings daemon to ask, and no bus started to ask them.
+          {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-bus"},
+          {"NO_AT_BRIDGE", "1"},
+          {"GSETTINGS_BACKEND", "memory"},
+          {"GDK_BACKEND", "x11"},
+          {"GDK_SCALE", "1"}};
+}
 
 }  // namespace e2e

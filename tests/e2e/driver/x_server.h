@@ -1,9 +1,11 @@
 // A private X server (Xvfb) and a real window manager (openbox) on it, for one test.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "driver/files.h"
 #include "driver/process.h"
 
 namespace e2e {
@@ -55,6 +57,26 @@ class Openbox {
   Openbox& operator=(const Openbox&) = delete;
 
  private:
+  ChildProcess process_;
+};
+
+// xfwm4 with its compositor: a window manager that lists _GTK_FRAME_EXTENTS as supported while
+// a compositing manager runs, so that GTK draws its own title bar with a shadow around it.
+// Its settings are its defaults, and its files stay in a folder of its own.
+class CompositingXfwm4 {
+ public:
+  // Returns once xfwm4 manages windows and composites the screen.
+  explicit CompositingXfwm4(const std::string& display_name);
+  ~CompositingXfwm4();
+  CompositingXfwm4(const CompositingXfwm4&) = delete;
+  CompositingXfwm4& operator=(const CompositingXfwm4&) = delete;
+
+  // The environment for a GTK program on this desktop: the same folder, no session bus.
+  std::map<std::string, std::string> GtkEnvironment() const;
+
+ private:
+  TempFolder home_;
+  std::string display_name_;
   ChildProcess process_;
 };
 
