@@ -37,7 +37,8 @@ class GtkCsdWindow {
 };
 
 // The frame as the screen shows it within the window's outer rectangle: what is not black
-// down the middle column and across a row halfway down.
+// down a column a quarter of the way across, clear of the watch riding in the middle, and
+// across a row halfway down.
 std::optional<Rect> DrawnFrame(XSession& x, const Rect& outer) {
   const auto pixels = x.ScreenPixels(outer);
   if (pixels.size() != static_cast<std::size_t>(outer.width) * outer.height) return std::nullopt;
@@ -46,7 +47,7 @@ std::optional<Rect> DrawnFrame(XSession& x, const Rect& outer) {
   };
   int top = -1, bottom = -1, left = -1, right = -1;
   for (int row = 0; row < outer.height; ++row) {
-    if (!drawn(outer.width / 2, row)) continue;
+    if (!drawn(outer.width / 4, row)) continue;
     if (top < 0) top = row;
     bottom = row;
   }
@@ -60,66 +61,101 @@ std::optional<Rect> DrawnFrame(XSession& x, const Rect& outer) {
   return Rect{outer.x + left, outer.y + top, right - left + 1, bottom - top + 1};
 }
 
-// Where the screen shows the watch's face near the frame: the place most like its golden
-// picture at the faked start, but for the hands moved since.
+// The frame once it has stayed the same over two looks.
+std::optional<Rect> SettledFrame(XSession& x, Window window) {
+  std::optional<Rect> frame;
+  const bool settled = WaitUntil([&] {
+    const auto before = frame;
+    const auto outer = x.Geometry(window);
+    frame = outer ? DrawnFrame(x, *outer) : std::nullopt;
+    return frame && frame == before;
+  });
+  return settled ? frame : std::nullopt;
+}
+
+// Where the screen shows the watch's face near the frame's top: the place most like its
+// golden picture at the faked start, but for the hands moved since. Off the screen's edge
+// only the part on it counts, as long as that is most of the watch.
 std::optional<Rect> WatchFoundNear(XSession& x, const Rect& frame) {
-  constexpr int kMargin = 60;
-  const Rect area{std::max(0, frame.x - kMargin), std::max(0, frame.y - kMargin),
-                  frame.width + 2 * kMargin, 2 * kMargin};
+  constexpr int kReach = 60;
+  const int left_end = std::max(0, frame.x - kReach), top_end = std::max(0, frame.y - kReach);
+  const Rect area{left_end, top_end,
+                  std::min(kScreenWidth, frame.x + frame.width + kReach) - left_end,
+                  std::min(kScreenHeight, frame.y + kReach) - top_end};
   const auto pixels = x.ScreenPixels(area);
   if (pixels.size() != static_cast<std::size_t>(area.width) * area.height) return std::nullopt;
   static const golden::GoldenPicture golden = GoldenWatchIn(0).picture;
   constexpr int kMovedHandPixels = 40;
+  constexpr int kLeastShownRows = kWatchHeight * 3 / 4;
   std::optional<Rect> best;
-  int fewest = INT_MAX;
-  for (int top = 0; top + kWatchHeight <= area.height; ++top) {
-    for (int left = 0; left + kWatchWidth <= area.width; ++left) {
+  int fewest = kMovedHandPixels + 1;
+  for (int top = frame.y - kReach; top + kLeastShownRows <= frame.y + kReach; ++top) {
+    for (int left = frame.x - kReach; left + kWatchWidth <= frame.x + frame.width + kReach;
+         ++left) {
+      const int first_row = std::max(0, area.y - top);
+      const int end_row = std::min(kWatchHeight, area.y + area.height - top);
+      if (end_row - first_row < kLeastShownRows || left < area.x ||
+          left + kWatchWidth > area.x + area.width) {
+        continue;
+      }
       int unlike = 0;
-      for (int y = 0; y < kWatchHeight && unlike < fewest; ++y) {
-        for (int xx = 0; xx < kWatchWidth && unlike < fewest; ++xx) {
-          const auto want = golden.At(xx, y);
-          const auto got = pixels[static_cast<std::size_t>(top + y) * area.width + left + xx];
-          if (want && *want != got) ++unlike;
+      for (int y = first_row; y < end_row && unlike < fewest; ++y) {
+        for (int column = 0; column < kWatchWidth && unlike < fewest; ++column) {
+          const auto want = golden.At(column, y);
+          const std::size_t at =
+              static_cast<std::size_t>(top + y - area.y) * area.width + (left + column - area.x);
+          if (want && *want != pixels[at]) ++unlike;
         }
       }
       if (unlike < fewest) {
         fewest = unlike;
-        best = Rect{area.x + left, area.y + top, kWatchWidth, kWatchHeight};
+        best = Rect{left, top, kWatchWidth, kWatchHeight};
       }
     }
   }
-  if (fewest > kMovedHandPixels) return std::nullopt;
   return best;
 }
 
 TEST(LinuxCsdFollowTest, WatchParksOnTheVisibleFrameOfAClientSideDecoratedWindow) {
   TavrikDesktop desktop(Build::kLinux, WindowManager::kCompositingXfwm4);
   XSession& x = desktop.session();
-  x.MovePointer(2, kScreenHeight - 4);  // away from the watch, which a hover would activate
+  const auto pointer_away = [&] { x.MovePointer(2, kScreenHeight - 4); };
+  pointer_away();  // away from the watch, which a hover would activate
   GtkCsdWindow gtk(desktop, "Header bar", {300, 300, 400, 200});
-
   // The frame drawn and settled, before the watch comes to cover part of it.
-  std::optional<Rect> outer, frame;
-  ASSERT_TRUE(WaitUntil([&] {
-    const auto before = frame;
-    outer = x.Geometry(gtk.id());
-    frame = outer ? DrawnFrame(x, *outer) : std::nullopt;
-    return frame && frame == before;
-  }));
+  const auto frame = SettledFrame(x, gtk.id());
+  ASSERT_TRUE(frame);
+  const auto outer = x.Geometry(gtk.id());
+  ASSERT_TRUE(outer);
   ASSERT_GT(frame->y, outer->y) << "no shadow above the header bar: is the screen composited?";
 
   const Window watch = desktop.StartTavrik("[WATCH]\r\nFIX=TRUE\r\n");
   x.Activate(gtk.id());
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == gtk.id(); }));
-  const Rect parked = WatchParkedOver(*frame);
-  std::optional<Rect> found;
-  EXPECT_TRUE(WaitUntil([&] {
-    found = WatchFoundNear(x, *frame);
-    return found == parked;
-  })) << "watch at "
-      << Describe(found) << ", expected " << Describe(parked) << " over the frame at "
-      << Describe(frame) << " of the window at " << Describe(outer) << "; its window at "
-      << Describe(x.Geometry(watch));
+  const auto ParksOver = [&](const Rect& on) {
+    std::optional<Rect> found;
+    const bool parked = WaitUntil([&] {
+      found = WatchFoundNear(x, on);
+      return found == WatchParkedOver(on);
+    });
+    EXPECT_TRUE(parked) << "watch at " << Describe(found) << ", expected "
+                        << Describe(WatchParkedOver(on)) << " over the frame at " << Describe(on)
+                        << " of the window at " << Describe(x.Geometry(gtk.id()))
+                        << "; its window at " << Describe(x.Geometry(watch));
+    return parked;
+  };
+  ASSERT_TRUE(ParksOver(*frame));
+
+  // Maximized by the window manager's key, as a person may: GTK drops its shadow and says
+  // so, and the watch rides on the top of the screen, 4 pixels of it above.
+  x.PressKeyWith("Alt_L", "F10");
+  std::optional<Rect> maximized;
+  ASSERT_TRUE(WaitUntil([&] {
+    maximized = SettledFrame(x, gtk.id());
+    return maximized && maximized->y == 0;
+  })) << "not maximized: the frame is at "
+      << Describe(maximized);
+  ParksOver(*maximized);
 }
 
 }  // namespace
