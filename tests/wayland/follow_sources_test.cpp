@@ -18,6 +18,7 @@
 #include "driver/process.h"
 #include "driver/wait.h"
 #include "platform/wayland/wayland_active_window.h"
+#include "solid_windows.h"
 
 namespace {
 
@@ -27,82 +28,8 @@ using e2e::Screenshot;
 using tavrik::PixelRect;
 using tavrik::WindowRef;
 using tavrik::wayland::ActiveWindowSource;
-
-struct SolidWindow {
-  const char* title;
-  std::uint32_t colour;
-  int width, height;
-  int sway_x, sway_y;  // where a sway user would put it floating, by command
-};
-// Neither colour is any compositor's own; on KWin the second opens inside the first.
-constexpr SolidWindow kFirst{"Follow first", 0xD02090, 400, 300, 100, 100};
-constexpr SolidWindow kSecond{"Follow second", 0x20C060, 300, 200, 600, 300};
-
-// The bounding box of the pixels of one colour; empty when none shows.
-std::optional<PixelRect> BoxOf(const Screenshot& shot, std::uint32_t colour) {
-  std::optional<PixelRect> box;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      if (shot.At(x, y) != colour) continue;
-      if (!box) box = PixelRect{x, y, x + 1, y + 1};
-      box->left = std::min(box->left, x);
-      box->top = std::min(box->top, y);
-      box->right = std::max(box->right, x + 1);
-      box->bottom = std::max(box->bottom, y + 1);
-    }
-  }
-  return box;
-}
-
-// sway's solid background comes out of its renderer a step off here and there.
-bool NearlyEqual(std::uint32_t a, std::uint32_t b) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) >
-        2) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The window as a person sees it: its content grown by whatever the compositor drew around it,
-// that is by each line beside it that holds a pixel of neither the desktop nor a test window.
-PixelRect FramedBox(const Screenshot& shot, PixelRect box, std::uint32_t desktop) {
-  const auto is_frame = [&](int x, int y) {
-    const std::uint32_t pixel = shot.At(x, y);
-    return !NearlyEqual(pixel, desktop) && pixel != kFirst.colour && pixel != kSecond.colour;
-  };
-  const auto row_framed = [&](int y) {
-    if (y < 0 || y >= shot.height) return false;
-    for (int x = box.left; x < box.right; ++x) {
-      if (is_frame(x, y)) return true;
-    }
-    return false;
-  };
-  const auto column_framed = [&](int x) {
-    if (x < 0 || x >= shot.width) return false;
-    for (int y = box.top; y < box.bottom; ++y) {
-      if (is_frame(x, y)) return true;
-    }
-    return false;
-  };
-  for (bool grew = true; grew;) {
-    grew = false;
-    if (row_framed(box.top - 1)) grew = true, --box.top;
-    if (row_framed(box.bottom)) grew = true, ++box.bottom;
-    if (column_framed(box.left - 1)) grew = true, --box.left;
-    if (column_framed(box.right)) grew = true, ++box.right;
-  }
-  return box;
-}
-
-std::string SwaySocket(const Compositor& compositor) {
-  const std::string runtime = compositor.WaylandClientEnvironment().at("XDG_RUNTIME_DIR");
-  for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
-    if (entry.path().filename().string().starts_with("sway-ipc.")) return entry.path().string();
-  }
-  return "";
-}
+constexpr const e2e::SolidWindow& kFirst = e2e::kFirstWindow;
+constexpr const e2e::SolidWindow& kSecond = e2e::kSecondWindow;
 
 class FollowSourcesTest : public e2e::SharedCompositorTest {
  protected:
@@ -110,63 +37,33 @@ class FollowSourcesTest : public e2e::SharedCompositorTest {
     SharedCompositorTest::SetUp();
     if (IsSkipped()) return;
     // The back-end finds sway's socket as a session started by sway names it.
-    const std::string sway = GetParam() == CompositorKind::kSway ? SwaySocket(compositor()) : "";
+    const std::string sway = e2e::SwaySocket(compositor());
     if (sway.empty()) {
       unsetenv("SWAYSOCK");
     } else {
       setenv("SWAYSOCK", sway.c_str(), 1);
     }
+    windows_ = std::make_unique<e2e::SolidWindows>(compositor());
     display_ = wl_display_connect(compositor().WaylandSocketPath().c_str());
     ASSERT_NE(display_, nullptr);
     source_ = tavrik::wayland::OpenActiveWindowSource(display_);
   }
   void TearDown() override {
-    windows_.clear();
+    windows_.reset();
     source_.reset();
     if (display_ != nullptr) wl_display_disconnect(display_);
     unsetenv("SWAYSOCK");
   }
 
-  // Opens the window and waits until the screen shows it whole, placed as its user would.
-  void Open(const SolidWindow& window) {
-    auto env = compositor().WaylandClientEnvironment();
-    env["GDK_BACKEND"] = "wayland";
-    windows_[window.title] = std::make_unique<e2e::ChildProcess>(
-        e2e::ProgramSpec{{TAVRIK_SOLID_WINDOW, window.title, Hex(window.colour),
-                          std::to_string(window.width), std::to_string(window.height)},
-                         env,
-                         "",
-                         ""});
-    const auto whole = [&](std::optional<PixelRect> box) {
-      return box && box->right - box->left == window.width &&
-             box->bottom - box->top == window.height;
-    };
-    if (GetParam() == CompositorKind::kSway) {
-      ASSERT_TRUE(
-          e2e::WaitUntil([&] { return BoxOf(compositor().Capture(), window.colour).has_value(); }));
-      const std::string command =
-          "[title=\"" + std::string(window.title) + "\"] floating enable, move position " +
-          std::to_string(window.sway_x) + " " + std::to_string(window.sway_y);
-      e2e::ChildProcess swaymsg(
-          {{"/usr/bin/swaymsg", "-s", SwaySocket(compositor()), command}, {}, "", ""});
-      int status = -1;
-      ASSERT_TRUE(swaymsg.WaitForExit(status, 20000) && status == 0) << command;
-    }
-    ASSERT_TRUE(e2e::WaitUntil([&] { return whole(BoxOf(compositor().Capture(), window.colour)); }))
-        << window.title << " never showed whole";
-  }
-
-  void Close(const SolidWindow& window) { windows_.erase(window.title); }
-
   // Whether the source places the window where the screen shows it, the pointer out of the
   // way in the desktop's far corner (on sway a software cursor is in the picture); waits
   // for the screen to settle, then says what each saw.
-  ::testing::AssertionResult PlacedAsSeen(const SolidWindow& window, WindowRef ref) {
+  ::testing::AssertionResult PlacedAsSeen(const e2e::SolidWindow& window, WindowRef ref) {
     compositor().MovePointer(Compositor::kWidth - 1, Compositor::kHeight - 1);
     PixelRect seen;
     std::optional<PixelRect> told;
     const bool same = e2e::WaitUntil([&] {
-      seen = SeenOnScreen(window);
+      seen = windows_->SeenOnScreen(window).value_or(PixelRect{});
       told = source_->OuterRect(ref);
       return told == seen;
     });
@@ -178,22 +75,6 @@ class FollowSourcesTest : public e2e::SharedCompositorTest {
     return ::testing::AssertionFailure()
            << window.title << " shows at " << text(seen) << ", the source says "
            << (told ? text(*told) : "nothing");
-  }
-
-  // The window as the screen shows it now.
-  PixelRect SeenOnScreen(const SolidWindow& window) {
-    const Screenshot shot = compositor().Capture();
-    const auto box = BoxOf(shot, window.colour);
-    if (!box) return {};
-    return FramedBox(shot, *box, shot.At(0, 0));
-  }
-
-  // Clicks where the window shows, a little inside its visible top-left corner.
-  void ClickOn(const SolidWindow& window) {
-    const auto box = BoxOf(compositor().Capture(), window.colour);
-    ASSERT_TRUE(box);
-    compositor().MovePointer(box->left + 5, box->top + 5);
-    compositor().Click(1);
   }
 
   // Takes in what the compositor sends, as the back-end's main loop would, until the source
@@ -225,40 +106,34 @@ class FollowSourcesTest : public e2e::SharedCompositorTest {
     if (fds[1].fd >= 0 && fds[1].revents != 0) source_->Dispatch();
   }
 
-  static std::string Hex(std::uint32_t colour) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06X", colour);
-    return text;
-  }
-
   wl_display* display_ = nullptr;
   std::unique_ptr<ActiveWindowSource> source_;
-  std::map<std::string, std::unique_ptr<e2e::ChildProcess>> windows_;
+  std::unique_ptr<e2e::SolidWindows> windows_;
 };
 
 using CompositorThatTells = FollowSourcesTest;
 using CompositorThatTellsNone = FollowSourcesTest;
 
 TEST_P(CompositorThatTells, TheClickedWindowIsActiveWithItsTitleAndTheRectangleTheScreenShows) {
-  Open(kFirst);
+  ASSERT_TRUE(windows_->Open(kFirst));
   ASSERT_TRUE(WaitForActive(kFirst.title));
   const WindowRef first = source_->Active();
   EXPECT_TRUE(PlacedAsSeen(kFirst, first));
 
-  Open(kSecond);
-  ClickOn(kSecond);
+  ASSERT_TRUE(windows_->Open(kSecond));
+  ASSERT_TRUE(windows_->ClickOn(kSecond));
   ASSERT_TRUE(WaitForActive(kSecond.title));
   const WindowRef second = source_->Active();
   EXPECT_NE(second, first);
   EXPECT_TRUE(PlacedAsSeen(kSecond, second));
 
-  ClickOn(kFirst);
+  ASSERT_TRUE(windows_->ClickOn(kFirst));
   ASSERT_TRUE(WaitForActive(kFirst.title));
   EXPECT_EQ(source_->Active(), first);  // the same window keeps its name
   EXPECT_TRUE(PlacedAsSeen(kFirst, first));
 
   // Closed, it is named no more, and what it was is not read as another window's.
-  Close(kFirst);
+  windows_->Close(kFirst);
   ASSERT_TRUE(e2e::WaitUntil([&] {
     Pump();
     return source_->Active() != first;
@@ -269,9 +144,16 @@ TEST_P(CompositorThatTells, TheClickedWindowIsActiveWithItsTitleAndTheRectangleT
   EXPECT_EQ(title, "");
 }
 
+TEST_P(CompositorThatTells, AnXwaylandWindowIsFollowedToo) {
+  ASSERT_TRUE(windows_->Open(kFirst, /*through_xwayland=*/true));
+  ASSERT_TRUE(windows_->ClickOn(kFirst));
+  ASSERT_TRUE(WaitForActive(kFirst.title));
+  EXPECT_TRUE(PlacedAsSeen(kFirst, source_->Active()));
+}
+
 TEST_P(CompositorThatTellsNone, NoWindowIsActive) {
-  Open(kFirst);
-  ClickOn(kFirst);
+  ASSERT_TRUE(windows_->Open(kFirst));
+  ASSERT_TRUE(windows_->ClickOn(kFirst));
   // A focused window on the screen, and nothing to wait for: the source has no way to learn.
   for (int step = 0; step < 10; ++step) Pump();
   EXPECT_EQ(source_->Active(), 0u);
