@@ -1,5 +1,7 @@
 // Follow mode over a GTK window that draws its own title bar inside a shadow, on a compositing
-// window manager: the watch parks on the frame a person sees, not on the shadow around it.
+// window manager: the watch parks on the frame a person sees, not on the shadow around it, and
+// follows the frame as it changes without asking the server while it does not.
+#include <X11/Xproto.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/request_record.h"
 #include "tavrik_desktop.h"
 #include "watch_expectations.h"
 
@@ -145,6 +148,23 @@ TEST(LinuxCsdFollowTest, WatchParksOnTheVisibleFrameOfAClientSideDecoratedWindow
     return parked;
   };
   ASSERT_TRUE(ParksOver(*frame));
+
+  // While nothing changes, the follow steps read the shadow from what the server said before.
+  const Rect parked = WatchParkedOver(*frame);
+  const auto second_ticked = [&] {
+    const auto before = x.ScreenPixels(parked);
+    return WaitUntil([&] { return x.ScreenPixels(parked) != before; });
+  };
+  ASSERT_TRUE(second_ticked());
+  {
+    RequestRecord record(DisplayString(x.display()), watch);
+    for (int second = 0; second < 3; ++second) ASSERT_TRUE(second_ticked());
+    ASSERT_TRUE(record.Stop());
+    EXPECT_GE(record.Total(), 3) << "the recording missed the watch's repaints";
+    for (const int query : {X_GetProperty, X_GetGeometry, X_TranslateCoords, X_QueryTree}) {
+      EXPECT_EQ(record.Count(query), 0) << "request opcode " << query;
+    }
+  }
 
   // Maximized by the window manager's key, as a person may: GTK drops its shadow and says
   // so, and the watch rides on the top of the screen, 4 pixels of it above.
