@@ -1,5 +1,6 @@
 #include "platform/wayland/wayland_platform.h"
 
+#include <gdk/gdkwayland.h>
 #include <gtk/gtk.h>
 
 #include <cstdlib>
@@ -157,14 +158,35 @@ void WaylandPlatform::ProcessMessages() {
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
 }
 
-// The desktop: no view of other programs' windows yet, so the watch stays where it is.
+// The desktop: the active window as the compositor tells of it, in layout pixels.
 
-WindowRef WaylandPlatform::ForegroundWindow() { return 0; }
+wayland::ActiveWindowSource& WaylandPlatform::ActiveWindow() {
+  if (!active_window_) {
+    GdkDisplay* display = gdk_display_get_default();
+    active_window_ =
+        wayland::OpenActiveWindowSource(display != nullptr && GDK_IS_WAYLAND_DISPLAY(display)
+                                            ? gdk_wayland_display_get_wl_display(display)
+                                            : nullptr);
+    active_window_events_ = std::make_unique<wayland::ActiveWindowEvents>(*active_window_);
+  }
+  return *active_window_;
+}
 
-void WaylandPlatform::ReadWindowTitle(WindowRef, std::size_t, std::string& title) { title.clear(); }
+WindowRef WaylandPlatform::ForegroundWindow() { return ActiveWindow().Active(); }
 
-std::optional<PixelRect> WaylandPlatform::WindowOuterRect(WindowRef) { return std::nullopt; }
+void WaylandPlatform::ReadWindowTitle(WindowRef window, std::size_t max_bytes, std::string& title) {
+  ActiveWindow().ReadTitle(window, title);
+  if (title.size() > max_bytes) title.resize(max_bytes);
+}
 
+std::optional<PixelRect> WaylandPlatform::WindowOuterRect(WindowRef window) {
+  const auto rect = ActiveWindow().OuterRect(window);
+  if (!rect) return std::nullopt;
+  return Scaled(*rect, Scale());
+}
+
+// A Wayland client may activate a window only with a token from the compositor, which the
+// watch has none of: the window stays as it is.
 void WaylandPlatform::ActivateWindowTitled(const std::string&) {}
 
 // Modal work.

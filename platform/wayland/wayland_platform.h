@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/wayland/active_window_events.h"
 #include "platform/wayland/gtk_timer.h"
 #include "platform/wayland/layer_window.h"
+#include "platform/wayland/wayland_active_window.h"
 #include "platform/wayland/wayland_globals.h"
 #include "platform/wayland/wayland_outputs.h"
 #include "platform/x11/profile/posix_settings_access.h"
@@ -68,6 +70,7 @@ class WaylandPlatform : public Platform {
  private:
   // Layout pixels to the core's: the scale of the output that holds the watch.
   int Scale() const;
+  wayland::ActiveWindowSource& ActiveWindow();
 
   PosixSettingsAccess settings_;
   wayland::Globals globals_;
@@ -75,6 +78,9 @@ class WaylandPlatform : public Platform {
   wayland::Timer timer_;
   std::unique_ptr<wayland::LayerWindow> window_;
   std::optional<IconImage> icon_;
+  // Opened by the first follow step: a watch that never follows asks the compositor nothing.
+  std::unique_ptr<wayland::ActiveWindowSource> active_window_;
+  std::unique_ptr<wayland::ActiveWindowEvents> active_window_events_;
 };
 
 }  // namespace tavrik

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -105,6 +106,68 @@ std::optional<std::pair<int, int>> HighlightedRows(const Screenshot& shot, const
   return std::make_pair(first, last);
 }
 
+// The bounding box of the pixels of one colour.
+std::optional<Rect> BoxOf(const Screenshot& shot, std::uint32_t colour) {
+  int left = shot.width, top = shot.height, right = -1, bottom = -1;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      if (shot.At(x, y) != colour) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return std::nullopt;
+  return Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The window as a person sees it: its content grown by each line beside it that holds a pixel
+// the desktop's background (a step off here and there in sway's renderer) does not.
+Rect FramedBox(const Screenshot& shot, Rect box, std::uint32_t desktop, std::uint32_t content) {
+  const auto frame = [&](int x, int y) {
+    const std::uint32_t pixel = shot.At(x, y);
+    if (pixel == content) return false;
+    for (int shift : {0, 8, 16}) {
+      if (std::abs(static_cast<int>(pixel >> shift & 0xFF) -
+                   static_cast<int>(desktop >> shift & 0xFF)) > 2) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const auto row = [&](int y) {
+    if (y < 0 || y >= shot.height) return false;
+    for (int x = box.x; x < box.x + box.width; ++x) {
+      if (frame(x, y)) return true;
+    }
+    return false;
+  };
+  const auto column = [&](int x) {
+    if (x < 0 || x >= shot.width) return false;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      if (frame(x, y)) return true;
+    }
+    return false;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    if (row(box.y - 1)) grew = true, --box.y, ++box.height;
+    if (row(box.y + box.height)) grew = true, ++box.height;
+    if (column(box.x - 1)) grew = true, --box.x, ++box.width;
+    if (column(box.x + box.width)) grew = true, ++box.width;
+  }
+  return box;
+}
+
+std::string SwaySocket(const Compositor& compositor) {
+  const std::string runtime = compositor.WaylandClientEnvironment().at("XDG_RUNTIME_DIR");
+  for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
+    if (entry.path().filename().string().starts_with("sway-ipc.")) return entry.path().string();
+  }
+  return "";
+}
+
 class WaylandWatchTest : public SharedCompositorTest {
  protected:
   void SetUp() override {
@@ -136,6 +199,8 @@ class WaylandWatchTest : public SharedCompositorTest {
                         // GLib's timeouts run on the monotonic clock, which must not crawl.
                         {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                         {"DISPLAY", ""}});
+    // sway's IPC socket, as a session started by sway names it to its programs.
+    if (GetParam() == CompositorKind::kSway) environment["SWAYSOCK"] = SwaySocket(compositor());
     tavrik_.Start({{(folder_.path() / "tavrik").string(), "--backend=wayland"},
                    environment,
                    folder_.path().string(),
@@ -199,6 +264,46 @@ class WaylandWatchTest : public SharedCompositorTest {
       if (WaitUntil([&] { return !HighlightedRows(Capture(), menu); }, 2s)) return true;
     }
     return false;
+  }
+
+  // A native window of one colour, placed where its user would put it; returns it as the screen
+  // shows it, frame included.
+  std::optional<Rect> OpenSolidWindow(ChildProcess& window, std::uint32_t colour) {
+    auto env = compositor().WaylandClientEnvironment();
+    env["GDK_BACKEND"] = "wayland";
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", colour);
+    window.Start({{TAVRIK_SOLID_WINDOW, "Followed", hex, "300", "200"}, env, "", ""});
+    if (!WaitUntil([&] { return BoxOf(Capture(), colour).has_value(); })) return std::nullopt;
+    if (GetParam() == CompositorKind::kSway) {
+      ChildProcess swaymsg({{"/usr/bin/swaymsg", "-s", SwaySocket(compositor()),
+                             "[title=\"Followed\"] floating enable, move position 500 300"},
+                            {},
+                            "",
+                            ""});
+      int status = -1;
+      if (!swaymsg.WaitForExit(status, 20000) || status != 0) return std::nullopt;
+    }
+    std::optional<Rect> box;
+    WaitUntil([&] {
+      box = BoxOf(Capture(), colour);
+      return box && box->width == 300 && box->height == 200;
+    });
+    const Screenshot shot = Capture();
+    return FramedBox(shot, *box, shot.At(Compositor::kWidth - 1, 0), colour);
+  }
+  // The watch's strap, which no hand crosses, at that place.
+  bool StrapAt(const Rect& place) {
+    const golden::GoldenPicture& watch = GoldenWatchIn(0).picture;
+    const std::vector<std::uint32_t> pixels =
+        Capture().Crop({place.x, place.y, kWatchWidth, kWatchHeight});
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < kWatchWidth; ++x) {
+        const auto want = watch.At(x, y);
+        if (want && *want != pixels[static_cast<std::size_t>(y) * kWatchWidth + x]) return false;
+      }
+    }
+    return true;
   }
 
   std::unique_ptr<XSession> x_;
@@ -345,6 +450,19 @@ TEST_P(WaylandWatchTest, AboutBoxShowsTheIconAndOkClosesIt) {
   compositor().Click(1);
   PointerAway();
   EXPECT_TRUE(WaitUntil([&] { return !find_icon(); })) << "OK did not close the About box";
+}
+
+TEST_P(WaylandWatchTest, FollowModeParksTheWatchOnTheActiveNativeWindow) {
+  ChildProcess window;
+  const auto outer = OpenSolidWindow(window, 0x20C060);
+  ASSERT_TRUE(outer) << "the window to follow did not show";
+  StartWatch(std::string("[WATCH]\r\nFIX=TRUE\r\n") + kPlace);
+  compositor().MovePointer(outer->x + outer->width / 2, outer->y + outer->height / 2);
+  compositor().Click(1);
+  PointerAway();
+  const Rect parked = WatchParkedOver(*outer);
+  EXPECT_TRUE(WaitUntil([&] { return StrapAt(parked); }))
+      << "not parked at " << Describe(parked) << " over " << Describe(outer);
 }
 
 INSTANTIATE_TEST_SUITE_P(, WaylandWatchTest,
