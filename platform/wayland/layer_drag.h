@@ -1,5 +1,7 @@
 // Moving the watch with the left button held: a layer surface cannot ask the compositor to
-// move it, so it moves itself, following the pointer by its own margins.
+// move it, so it moves itself by its margins. Where a compositor tells the pointer's place
+// relative to a surface that moves (KWin, with the move applied some time after its commit)
+// that place is not to be trusted, so a stand-in surface moves and the watch follows on release.
 #pragma once
 
 #include "platform/wayland/layer_window.h"
@@ -7,8 +9,7 @@
 
 namespace tavrik::wayland {
 
-// Returns once the left button is released. `follows_moved_surface`: the compositor gives the
-// pointer relative to the surface's latest place rather than its place at the press.
-void DragLayerWindow(LayerWindow& window, const Outputs& outputs, bool follows_moved_surface);
+// Returns once the left button is released.
+void DragLayerWindow(LayerWindow& window, const Outputs& outputs);
 
 }  // namespace tavrik::wayland

@@ -131,10 +131,31 @@ void LayerWindow::SetPicture(const PixelImage& picture, int factor, int scale) {
           picture.At(x / factor, y / factor);
     }
   }
+  if (stand_in_) stand_in_->SetPicture(picture, factor, scale);
   if (blocks == picture_ && scale == scale_) return;
   picture_ = std::move(blocks);
   scale_ = std::max(scale, 1);
   Rebuild();
+}
+
+LayerWindow& LayerWindow::StartStandIn(ClockEvents& quiet, const Output& output) {
+  stand_in_ = std::make_unique<LayerWindow>(quiet);
+  stand_in_->picture_ = picture_;
+  stand_in_->scale_ = scale_;
+  stand_in_->outline_ = outline_;
+  stand_in_->Resize({layout_.right - layout_.left, layout_.bottom - layout_.top});
+  stand_in_->MoveTo({layout_.left, layout_.top}, output);
+  stand_in_->Rebuild();
+  stand_in_->Show();
+  picture_hidden_ = true;
+  gtk_widget_queue_draw(window_);
+  return *stand_in_;
+}
+
+void LayerWindow::EndStandIn() {
+  picture_hidden_ = false;
+  gtk_widget_queue_draw(window_);
+  stand_in_.reset();
 }
 
 void LayerWindow::SetOutline(std::vector<PixelRect> rects, int scale) {
@@ -194,7 +215,7 @@ void LayerWindow::ApplyInputRegion() {
 int LayerWindow::OnDraw(GtkWidget*, void* cairo, LayerWindow* self) {
   auto* cr = static_cast<cairo_t*>(cairo);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (self->surface_ == nullptr) {
+  if (self->surface_ == nullptr || self->picture_hidden_) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
   } else {
     cairo_set_source_surface(cr, self->surface_, 0, 0);

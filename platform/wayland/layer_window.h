@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ class LayerWindow {
   void OnClosed(std::function<void()> handler) { closed_ = std::move(handler); }
   void Hide();
 
+  // A second surface showing the same picture at the same place, while this one shows nothing
+  // but keeps the pointer: a drag moves the stand-in, so the pointer's positions stay in the
+  // frame of a surface that does not move, whatever the compositor does with a moving one.
+  LayerWindow& StartStandIn(ClockEvents& quiet, const Output& output);
+  void EndStandIn();
+
   // While set, every pointer event of the window goes here instead of to the core.
   void GrabPointerEvents(std::function<void(const GdkEvent&)> handler);
   // Where the last press was, in surface pixels.
@@ -72,6 +79,8 @@ class LayerWindow {
   PixelPoint last_press_{};
   std::function<void(const GdkEvent&)> grab_;
   std::function<void()> closed_;
+  std::unique_ptr<LayerWindow> stand_in_;
+  bool picture_hidden_ = false;
 };
 
 }  // namespace tavrik::wayland

@@ -192,7 +192,7 @@ void WaylandPlatform::ActivateWindowTitled(const std::string&) {}
 // Modal work.
 
 void WaylandPlatform::DragClockWindow() {
-  if (window_) wayland::DragLayerWindow(*window_, outputs_, globals_.PointerFollowsMovedSurface());
+  if (window_) wayland::DragLayerWindow(*window_, outputs_);
 }
 
 int WaylandPlatform::PopupMenu(const std::vector<MenuEntry>& entries) {

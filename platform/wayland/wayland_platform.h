@@ -12,7 +12,6 @@
 #include "platform/wayland/gtk_timer.h"
 #include "platform/wayland/layer_window.h"
 #include "platform/wayland/wayland_active_window.h"
-#include "platform/wayland/wayland_globals.h"
 #include "platform/wayland/wayland_outputs.h"
 #include "platform/x11/profile/posix_settings_access.h"
 
@@ -73,7 +72,6 @@ class WaylandPlatform : public Platform {
   wayland::ActiveWindowSource& ActiveWindow();
 
   PosixSettingsAccess settings_;
-  wayland::Globals globals_;
   wayland::Outputs outputs_;
   wayland::Timer timer_;
   std::unique_ptr<wayland::LayerWindow> window_;
