@@ -1,5 +1,5 @@
-# The Debian packages Tavrik needs to build, run and test, by what needs them; installs those
-# that are missing.
+# The Debian packages Tavrik needs to build, run and test, in groups by what needs them, and
+# their installing.
 # What building the Linux watch needs.
 TAVRIK_BUILD_PACKAGES=(
   cmake make g++ pkg-config
@@ -25,25 +25,75 @@ TAVRIK_TEST_ONLY_PACKAGES=(
   libwayland-dev libwayland-bin plasma-wayland-protocols libglib2.0-dev
   # Follow mode over a GTK window that draws its own title bar, on a compositing window manager
   xfwm4 xfconf
+  mmdebstrap  # scripts/test-fresh-root: a newcomer's first run on a Debian root made afresh
 )
 TAVRIK_PACKAGES=("${TAVRIK_BUILD_PACKAGES[@]}" "${TAVRIK_WINDOWS_PACKAGES[@]}"
                  "${TAVRIK_DISPLAY_PACKAGES[@]}" "${TAVRIK_TEST_ONLY_PACKAGES[@]}")
 
-# tavrik_install_packages [PACKAGE...]: installs those missing of the given ones, or of all.
+TAVRIK_PACKAGE_GROUPS=(build windows display test)
+
+source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
+
+# tavrik_install_packages [GROUP...]: installs those missing of the named groups, or of all;
+# says how many each group adds and what they download, then shows the download and the
+# installing as they go, with apt's own words in the log.
 tavrik_install_packages() {
-  local wanted=("$@") missing=()
-  [ ${#wanted[@]} -gt 0 ] || wanted=("${TAVRIK_PACKAGES[@]}")
-  for package in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-      missing+=("$package")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
+  local groups=("$@") wanted=() missing=() group package
+  [ ${#groups[@]} -gt 0 ] || groups=("${TAVRIK_PACKAGE_GROUPS[@]}")
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   # Another apt (an unattended upgrade, a second checkout's set-up) may hold the lock for a while.
-  local wait_for_lock=(-o DPkg::Lock::Timeout=600)
-  $sudo apt-get "${wait_for_lock[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait_for_lock[@]}" install -y -qq \
+  local apt=($sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+  local lines=() count=0 bytes=0 total_count total_bytes
+  for group in "${groups[@]}"; do
+    local -n packages="$(tavrik_package_group "$group")"
+    wanted=()
+    for package in "${packages[@]}"; do
+      dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        wanted+=("$package")
+    done
+    unset -n packages
+    [ ${#wanted[@]} -gt 0 ] || continue
+    if [ ${#missing[@]} -eq 0 ]; then
+      [ -z "$sudo" ] || sudo -v  # a password asked for now, not amid the progress
+      tavrik_step "Reading Debian's package lists" "${apt[@]}" update || return
+    fi
+    missing+=("${wanted[@]}")
+    # What the groups so far install and download (less what apt has kept from an earlier
+    # download), less what the earlier groups do.
+    total_count=$("${apt[@]}" install -s --no-install-recommends "${missing[@]}" |
+      grep -c '^Inst ' || true)
+    total_bytes=$("${apt[@]}" install --print-uris -qq --no-install-recommends "${missing[@]}" |
+      awk '{b += $3} END {print b + 0}')
+    lines+=("$(printf '  %s: %d packages, %d MB to download' "$(tavrik_package_group_title \
+      "$group")" $((total_count - count)) $(((total_bytes - bytes) / 1000000)))")
+    count=$total_count bytes=$total_bytes
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  echo "Packages to install, $count in all (log: $TAVRIK_LOG):"
+  printf '%s\n' "${lines[@]}"
+  tavrik_step "Downloading $((bytes / 1000000)) MB" "${apt[@]}" install --download-only -y -qq \
+    -o APT::Status-Fd=3 --no-install-recommends "${missing[@]}" || return
+  tavrik_step "Installing" "${apt[@]}" install -y -qq -o APT::Status-Fd=3 \
     --no-install-recommends "${missing[@]}"
+}
+
+# The name of a group's list of packages.
+tavrik_package_group() {
+  case "$1" in
+    build) echo TAVRIK_BUILD_PACKAGES ;;
+    windows) echo TAVRIK_WINDOWS_PACKAGES ;;
+    display) echo TAVRIK_DISPLAY_PACKAGES ;;
+    test) echo TAVRIK_TEST_ONLY_PACKAGES ;;
+    *) echo "no package group $1" >&2; return 1 ;;
+  esac
+}
+
+tavrik_package_group_title() {
+  case "$1" in
+    build) echo "the Linux build (compiler, FLTK, GTK, fonts)" ;;
+    windows) echo "the Windows build (MinGW-w64) and Wine" ;;
+    display) echo "a private display (Xvfb, openbox, screenshots)" ;;
+    test) echo "the tests' and measurements' tools" ;;
+  esac
 }
