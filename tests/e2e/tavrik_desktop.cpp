@@ -32,6 +32,9 @@ std::map<std::string, std::string> WineEnvironment(const std::string& display_na
   auto environment = FakedClock(faketime);
   environment.insert({{"DISPLAY", display_name},
                       {"WINEPREFIX", TAVRIK_WINE_PREFIX},
+                      // Debian's Wine makes its server's folder under TMPDIR and leaves it
+                      // there: in the prefix, it goes with the prefix.
+                      {"TMPDIR", TAVRIK_WINE_PREFIX},
                       {"WINEDEBUG", "-all"},
                       {"WINEDLLOVERRIDES", "mscoree,mshtml="},
                       // libfaketime reaches every process Wine starts, the wineserver too;

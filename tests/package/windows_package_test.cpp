@@ -73,6 +73,7 @@ TEST_F(WindowsZip, ProgramShowsItsDetailsToWindows) {
   const std::string output = Unpacked("probe.txt").string();
   e2e::ChildProcess probe({{TAVRIK_WINE, "version_probe.exe", "tavrik.exe"},
                            {{"WINEPREFIX", TAVRIK_WINE_PREFIX},
+                            {"TMPDIR", TAVRIK_WINE_PREFIX},  // where its server's socket goes
                             {"WINEDEBUG", "-all"},
                             {"WINEDLLOVERRIDES", "mscoree,mshtml="}},
                            Unpacked("").string(),

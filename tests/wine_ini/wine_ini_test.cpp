@@ -27,11 +27,15 @@ constexpr const char* kProbe = TAVRIK_INI_PROBE;
 constexpr const char* kWineTimeoutSeconds = "120";    // one probe run, normally a second
 constexpr const char* kPrefixTimeoutSeconds = "600";  // a first wineboot, normally 20 s
 
-// Runs argv (under `timeout`, so a hung Wine cannot hang the test) with stdin and stdout
-// redirected to files; the exit status, or -1 when it could not be started.
+std::string PrefixFolder();
+
+// Runs argv, a Wine program, (under `timeout`, so a hung Wine cannot hang the test) with stdin
+// and stdout redirected to files; the exit status, or -1 when it could not be started.
+// Debian's Wine keeps its server's socket in a folder it makes under TMPDIR and leaves behind:
+// in the prefix, it goes with the prefix.
 int RunProgram(std::vector<std::string> argv, const std::string& in, const std::string& out,
                const char* seconds) {
-  argv.insert(argv.begin(), {"timeout", seconds});
+  argv.insert(argv.begin(), {"timeout", seconds, "env", "TMPDIR=" + PrefixFolder()});
   std::vector<char*> args;
   for (std::string& arg : argv) args.push_back(arg.data());
   args.push_back(nullptr);

@@ -7,13 +7,42 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 extern char** environ;
 
 #include "driver/wait.h"
 
 namespace e2e {
+namespace {
+
+// libfaketime keeps its clock in shared memory named by the pid of the process that made it,
+// which removes it only when it exits normally; a program stopped by a signal leaves it in
+// /dev/shm. Its children share it, so the one started here is the one that made it.
+void RemoveFakedClockFiles(pid_t pid) {
+  std::error_code ignored;
+  const std::string id = std::to_string(pid);
+  std::filesystem::remove("/dev/shm/faketime_shm_" + id, ignored);
+  std::filesystem::remove("/dev/shm/sem.faketime_sem_" + id, ignored);
+}
+
+// In its environment, or handed to env(1) on its command line.
+bool PreloadsFaketime(const ProgramSpec& spec) {
+  const auto preload = spec.env.find("LD_PRELOAD");
+  if (preload != spec.env.end() && preload->second.find("faketime") != std::string::npos) {
+    return true;
+  }
+  for (const std::string& argument : spec.argv) {
+    if (argument.starts_with("LD_PRELOAD=") && argument.find("faketime") != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 void ChildProcess::Start(const ProgramSpec& spec) {
   if (spec.argv.empty()) throw std::invalid_argument("no program given");
@@ -30,6 +59,7 @@ void ChildProcess::Start(const ProgramSpec& spec) {
   std::vector<char*> envp;
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
+  fakes_time_ = PreloadsFaketime(spec);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ > 0) return;
@@ -50,11 +80,16 @@ bool ChildProcess::Running() {
   if (pid_ <= 0) return false;
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) == pid_) {
-    status_ = status;
-    pid_ = -1;
+    Reaped(status);
     return false;
   }
   return true;
+}
+
+void ChildProcess::Reaped(int status) {
+  if (fakes_time_) RemoveFakedClockFiles(pid_);
+  status_ = status;
+  pid_ = -1;
 }
 
 bool ChildProcess::WaitForExit(int& status, int timeout_ms) {

@@ -35,8 +35,11 @@ class ChildProcess {
   pid_t pid() const { return pid_; }
 
  private:
+  void Reaped(int status);
+
   pid_t pid_ = -1;
   int status_ = -1;
+  bool fakes_time_ = false;  // started with libfaketime preloaded
 };
 
 }  // namespace e2e
