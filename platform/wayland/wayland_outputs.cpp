@@ -44,12 +44,23 @@ void Outputs::Watch(GdkMonitor* monitor) {
 }
 
 void Outputs::Changed(Outputs* self) {
+  self->stale_ = true;
   if (self->changed_) self->changed_();
+  // GDK may still hold a monitor it tells has gone while its handlers run: read afresh after.
+  self->stale_ = true;
 }
 
-std::vector<Output> Outputs::List() const {
-  std::vector<Output> outputs;
-  if (display_ == nullptr) return outputs;
+const std::vector<Output>& Outputs::List() const {
+  if (stale_) Read();
+  return outputs_;
+}
+
+void Outputs::Read() const {
+  stale_ = false;
+  std::vector<Output>& outputs = outputs_;
+  outputs.clear();  // keeps its room
+  monitors_.clear();
+  if (display_ == nullptr) return;
   bool any_primary = false;
   for (int i = 0; i < gdk_display_get_n_monitors(display_); ++i) {
     GdkMonitor* monitor = gdk_display_get_monitor(display_, i);
@@ -62,15 +73,13 @@ std::vector<Output> Outputs::List() const {
         {RectOf(geometry), std::max(1, gdk_monitor_get_scale_factor(monitor)), primary, monitor});
   }
   if (!any_primary && !outputs.empty()) outputs.front().primary = true;
-  return outputs;
+  for (const Output& output : outputs) monitors_.push_back({output.layout, output.primary});
 }
 
 Output Outputs::Holding(const PixelRect& layout) const {
-  const std::vector<Output> outputs = List();
+  const std::vector<Output>& outputs = List();
   if (outputs.empty()) return {{0, 0, 1, 1}, 1, true, nullptr};
-  std::vector<Monitor> monitors;
-  for (const Output& output : outputs) monitors.push_back({output.layout, output.primary});
-  const PixelRect holding = MonitorHolding(layout, monitors);
+  const PixelRect holding = MonitorHolding(layout, monitors_);
   for (const Output& output : outputs) {
     if (output.layout == holding) return output;
   }

@@ -31,17 +31,22 @@ class Outputs {
   // Called after any output came, went, or changed its place, size or scale.
   void OnChange(std::function<void()> changed);
 
-  // Every output, exactly one primary (the first when the compositor names none).
-  std::vector<Output> List() const;
+  // Every output, exactly one primary (the first when the compositor names none). Read from
+  // GDK again only after it said something changed: every tick asks, several times.
+  const std::vector<Output>& List() const;
   // The output that shares the most of the rectangle, in layout pixels, or the nearest one.
   Output Holding(const PixelRect& layout) const;
 
  private:
   static void Changed(Outputs* self);
   void Watch(GdkMonitor* monitor);
+  void Read() const;
 
   GdkDisplay* display_;
   std::function<void()> changed_;
+  mutable bool stale_ = true;
+  mutable std::vector<Output> outputs_;
+  mutable std::vector<Monitor> monitors_;  // the same, as the monitor rule takes them
 };
 
 }  // namespace tavrik::wayland
