@@ -63,6 +63,8 @@ double X11Platform::ClockWindowDpi() { return x11::Dpi(fl_display); }
 void X11Platform::CreateClockWindow(ClockEvents& events) {
   window_ = std::make_unique<x11::ClockWindow>(events, tip_);
   timer_.Attach(events);
+  // A new zone shows at once, as a stepped clock does.
+  zone_watch_ = std::make_unique<x11::ZoneWatch>([this] { timer_.TickNow(); });
   display_watch_ = std::make_unique<x11::DisplayWatch>(fl_display, [&events] {
     FL_NORMAL_SIZE = x11::PointsToPixels(fl_display, x11::kMenuTextPoints);
     events.OnDisplayChange();

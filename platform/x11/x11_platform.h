@@ -15,6 +15,7 @@
 #include "platform/x11/x11_timer.h"
 #include "platform/x11/x11_tooltip.h"
 #include "platform/x11/x11_window.h"
+#include "platform/x11/x11_zone_watch.h"
 
 namespace tavrik {
 
@@ -80,6 +81,7 @@ class X11Platform : public Platform {
   bool reply_left_behind_ = true;  // see ProcessMessages
   std::unique_ptr<x11::ClockWindow> window_;
   std::unique_ptr<x11::DisplayWatch> display_watch_;
+  std::unique_ptr<x11::ZoneWatch> zone_watch_;
   // Made by the first follow step: a watch that never follows listens to no other window.
   std::unique_ptr<x11::ActiveWindowWatch> active_window_;
   // Kept until the window is mapped; the core sets the outline before it shows the window.
