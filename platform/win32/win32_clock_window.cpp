@@ -118,6 +118,14 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
       self->StopTimer();  // Windows timers repeat; Timer1 fires once per start
       self->OnTimer();
       return 0;
+    // The system time was set, or the machine woke: the timer, counted on the tick count, would
+    // land off the second, so the tick comes now and re-times the next one from the clock.
+    case WM_TIMECHANGE:
+      self->TickNow();
+      return 0;
+    case WM_POWERBROADCAST:
+      if (wparam == PBT_APMRESUMEAUTOMATIC) self->TickNow();
+      return TRUE;
     case WM_NOTIFY:
       return self->OnNotify(*reinterpret_cast<const NMHDR*>(lparam), lparam);
     case WM_LBUTTONDOWN:
@@ -178,6 +186,11 @@ void ClockWindow::OnPaint() {
 }
 
 void ClockWindow::OnTimer() { events_.OnTimer(); }
+
+void ClockWindow::TickNow() {
+  StopTimer();
+  OnTimer();
+}
 
 void ClockWindow::OnMouseDown(int button) { events_.OnMouseDown(button); }
 

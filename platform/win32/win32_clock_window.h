@@ -34,6 +34,7 @@ class ClockWindow {
   void CreateToolTip(HINSTANCE instance);
   void OnPaint();
   void OnTimer();
+  void TickNow();
   LRESULT OnNotify(const NMHDR& header, LPARAM lparam);
   void OnMouseDown(int button);
   void OnMouseMove();
