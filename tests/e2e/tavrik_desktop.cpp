@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,16 +21,28 @@ constexpr int kWineServerTimeoutMs = 30000;
 // Room for the host windows of every nested screen a test asks for.
 constexpr char kNestingHostScreen[] = "2600x1600x24";
 
-std::map<std::string, std::string> FakedClock(const std::string& faketime = kFakeStart) {
+std::map<std::string, std::string> ClockEnvironment(const FakedClock& clock = {}) {
   // The sanitizer build cannot take libfaketime (both hook the first clock reads of a process,
   // and they deadlock); its smoke run uses the real clock, with cases that need no faked time.
-  if (std::getenv("TAVRIK_E2E_REAL_CLOCK") != nullptr) return {{"TZ", "UTC"}};
-  return {{"TZ", "UTC"}, {"LD_PRELOAD", TAVRIK_LIBFAKETIME}, {"FAKETIME", faketime}};
+  std::map<std::string, std::string> environment;
+  if (!clock.zone.empty()) environment["TZ"] = clock.zone;
+  if (std::getenv("TAVRIK_E2E_REAL_CLOCK") != nullptr) return environment;
+  environment["LD_PRELOAD"] = TAVRIK_LIBFAKETIME;
+  if (clock.offset_file.empty()) {
+    environment["FAKETIME"] = clock.faketime;
+    return environment;
+  }
+  // Read afresh at every look at the clock; the monotonic clock stays true, as it does when
+  // the wall clock is stepped.
+  environment.insert({{"FAKETIME_TIMESTAMP_FILE", clock.offset_file.string()},
+                      {"FAKETIME_NO_CACHE", "1"},
+                      {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}});
+  return environment;
 }
 
 std::map<std::string, std::string> WineEnvironment(const std::string& display_name,
-                                                   const std::string& faketime = kFakeStart) {
-  auto environment = FakedClock(faketime);
+                                                   const FakedClock& clock = {}) {
+  auto environment = ClockEnvironment(clock);
   environment.insert({{"DISPLAY", display_name},
                       {"WINEPREFIX", TAVRIK_WINE_PREFIX},
                       // Debian's Wine makes its server's folder under TMPDIR and leaves it
@@ -215,19 +228,81 @@ ProgramSpec TavrikDesktop::SpecFor(const std::filesystem::path& built,
   if (!linux_build) argv.insert(argv.begin(), TAVRIK_WINE);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   if (linux_build) {
-    auto environment = FakedClock(fake_time_);
+    auto environment = ClockEnvironment(clock_);
     environment["DISPLAY"] = DisplayName();
     environment["LD_PRELOAD"] += preload_;
     environment.insert(preload_env_.begin(), preload_env_.end());
     return {argv, environment, folder_.path().string(), log};
   }
-  return {argv, WineEnvironment(DisplayName(), fake_time_), folder_.path().string(), log};
+  return {argv, WineEnvironment(DisplayName(), clock_), folder_.path().string(), log};
 }
 
 void TavrikDesktop::AddPreload(const std::string& library,
                                const std::map<std::string, std::string>& env) {
   preload_ += " " + library;
   preload_env_.insert(env.begin(), env.end());
+}
+
+void TavrikDesktop::UseSteppableClock(double offset) {
+  clock_.offset_file = folder_.path() / "faked-clock";
+  StepClock(offset);
+}
+
+void TavrikDesktop::StepClock(double offset) {
+  // Written aside and renamed over, so a look at the clock never finds the file half written.
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.3f\n", offset);
+  const std::filesystem::path next = clock_.offset_file.string() + ".next";
+  WriteFile(next, text);
+  std::filesystem::rename(next, clock_.offset_file);
+}
+
+namespace {
+
+// A copy of the zone's file of our own to bind: /etc/localtime is commonly a symlink into
+// /usr/share/zoneinfo, so a bind over it covers that file, and a later bind from there would
+// bind the cover.
+std::string OwnCopy(const std::filesystem::path& zoneinfo, const std::filesystem::path& folder) {
+  const auto copy = folder / ("zone-" + zoneinfo.filename().string());
+  std::filesystem::copy_file(zoneinfo, copy, std::filesystem::copy_options::skip_existing);
+  return copy.string();
+}
+
+bool RunsToSuccess(const std::vector<std::string>& argv) {
+  ChildProcess child({argv, {}, "", ""});
+  int status = -1;
+  return child.WaitForExit(status, kWineServerTimeoutMs) && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+std::optional<Window> TavrikDesktop::StartTavrikInPrivateZone(
+    const std::filesystem::path& zoneinfo) {
+  if (!RunsToSuccess({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/true"})) {
+    return std::nullopt;
+  }
+  clock_.zone.clear();
+  ProgramSpec spec = TavrikSpec();
+  // The namespace's own /etc/localtime, then the program with no TZ to override it; each exec
+  // keeps the process, so the program's pid names the namespace.
+  const std::vector<std::string> prefix{
+      "/usr/bin/unshare",
+      "-m",
+      "--propagation",
+      "private",
+      "/bin/sh",
+      "-c",
+      "mount --bind \"$0\" /etc/localtime && exec /usr/bin/env -u TZ \"$@\"",
+      OwnCopy(zoneinfo, folder_.path())};
+  spec.argv.insert(spec.argv.begin(), prefix.begin(), prefix.end());
+  return StartAndWait(spec, "");
+}
+
+bool TavrikDesktop::ChangePrivateZone(const std::filesystem::path& zoneinfo) {
+  return RunsToSuccess({"/usr/bin/nsenter", "-t", std::to_string(tavrik_.pid()), "-m",
+                        "/usr/bin/mount", "--bind", OwnCopy(zoneinfo, folder_.path()),
+                        "/etc/localtime"});
 }
 
 Window TavrikDesktop::StartTavrik(const std::string& ini_text) {
@@ -276,7 +351,7 @@ std::optional<int> TavrikDesktop::WaitForTavrikExitStatus() {
 
 void TavrikDesktop::EndWindowsSession() {
   ChildProcess wineboot({{TAVRIK_WINE, "wineboot", "--end-session"},
-                         WineEnvironment(DisplayName(), fake_time_),
+                         WineEnvironment(DisplayName(), clock_),
                          folder_.path().string(),
                          ""});
   int status = 0;

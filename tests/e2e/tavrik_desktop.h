@@ -42,6 +42,15 @@ struct Density {
 // GTK programs draw their own title bars within a shadow.
 enum class WindowManager { kOpenbox, kCompositingXfwm4 };
 
+// How the programs of a test read the time: libfaketime from a fixed start, or from a file
+// that the test may replace while they run; in a zone given by TZ, or, when the zone is empty,
+// by /etc/localtime.
+struct FakedClock {
+  std::string faketime = kFakeStart;
+  std::filesystem::path offset_file;  // when set, faketime is not used
+  std::string zone = "UTC";
+};
+
 // An ordinary captioned window of another program, one the watch can follow.
 class ClientWindow {
  public:
@@ -77,7 +86,20 @@ class TavrikDesktop {
                                        const std::vector<std::string>& arguments);
   // The FAKETIME of the next starts, kFakeStart until set: "@2004-05-06 12:30:00 x0.1" starts
   // the clock there and runs it at a tenth of real speed, so one second shows for a while.
-  void SetFakeTime(const std::string& faketime) { fake_time_ = faketime; }
+  void SetFakeTime(const std::string& faketime) { clock_.faketime = faketime; }
+  // The next starts read their clock from a file instead: the true time moved by `offset`
+  // seconds. StepClock replaces the file while the program runs, as an NTP step, a user's
+  // setting or a resume steps the wall clock; the monotonic clock runs on untouched.
+  void UseSteppableClock(double offset);
+  void StepClock(double offset);  // the whole new offset, not a change of it
+  // The time zone of the next starts, as TZ; UTC until set.
+  void SetZone(const std::string& tz) { clock_.zone = tz; }
+  // Starts the program with TZ unset in a mount namespace of its own, where /etc/localtime is
+  // the zoneinfo file given; nothing where the system lets us make no such namespace.
+  std::optional<Window> StartTavrikInPrivateZone(const std::filesystem::path& zoneinfo);
+  // Binds another zoneinfo file over the program's /etc/localtime, as a desktop's time zone
+  // setting replaces it; the rest of the machine sees nothing of it.
+  bool ChangePrivateZone(const std::filesystem::path& zoneinfo);
   // Loads a library of ours into the Linux build's next starts as well, with the environment
   // it reads: a measuring aid such as the heap-allocation counter.
   void AddPreload(const std::string& library, const std::map<std::string, std::string>& env);
@@ -146,7 +168,7 @@ class TavrikDesktop {
   int wine_dpi_;
   TempFolder folder_;
   ChildProcess tavrik_;
-  std::string fake_time_ = kFakeStart;
+  FakedClock clock_;
   std::string preload_;  // libraries added to LD_PRELOAD, each after a space
   std::map<std::string, std::string> preload_env_;
 };
