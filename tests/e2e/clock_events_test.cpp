@@ -205,8 +205,10 @@ INSTANTIATE_TEST_SUITE_P(Year2038, ClockEventsTest,  // 2038-01-19 03:14:08 UTC
 // The zone changed under the running watch, in a mount namespace of its own: from Tokyo, where
 // the faked start reads 19:10:15, to UTC, where it is 10:10:15. The upper half of the watch
 // holds the hour and minute hands at 10:10 and, in the half minute after :15, no second hand.
-class ZoneChangeTest : public TavrikTest {
+class ZoneChangeTest : public ::testing::TestWithParam<std::tuple<ZoneSetting, Build>> {
  protected:
+  Rect WatchAt(Window watch) { return x_.Geometry(watch).value_or(Rect{}); }
+  std::vector<std::uint32_t> WatchPixels(Window watch) { return x_.ScreenPixels(WatchAt(watch)); }
   int UpperHalfUnlikeTheGolden(Window watch) {
     const std::vector<std::uint32_t> screen = WatchPixels(watch);
     if (screen.size() != std::size_t{kWatchWidth} * kWatchHeight) return kWatchWidth;
@@ -220,12 +222,15 @@ class ZoneChangeTest : public TavrikTest {
     return unlike;
   }
   const golden::GoldenPicture golden_ = GoldenWatchIn(0).picture;
+  TavrikDesktop desktop_{std::get<1>(GetParam())};
+  XSession& x_ = desktop_.session();
 };
 
 TEST_P(ZoneChangeTest, HourHandAndTipMoveToTheNewZoneWithinASecondAndAHalf) {
   desktop_.SetFakeTime("@2004-05-06 19:10:15");  // read in the zone the program starts in
-  PointerAway();
-  const auto watch = desktop_.StartTavrikInPrivateZone("/usr/share/zoneinfo/Asia/Tokyo");
+  x_.MovePointer(2, kScreenHeight - 4);
+  const auto watch =
+      desktop_.StartTavrikInPrivateZone("/usr/share/zoneinfo/Asia/Tokyo", std::get<0>(GetParam()));
   if (!watch) {
     GTEST_SKIP() << "no mount namespace of our own can be made here (it takes root); the zone "
                     "change is not tried";
@@ -265,7 +270,20 @@ TEST_P(ZoneChangeTest, HourHandAndTipMoveToTheNewZoneWithinASecondAndAHalf) {
   EXPECT_EQ(read.substr(0, 14), "2004/05/06 10:") << "the tip 1.5 s after the change read " << read;
 }
 
-TAVRIK_TEST_BOTH_BUILDS(ZoneChangeTest);
+auto Setting(ZoneSetting how) {
+  return ::testing::Combine(::testing::Values(how),
+                            ::testing::Values(Build::kLinux, Build::kWindows));
+}
+std::string BuildOfSetting(const ::testing::TestParamInfo<std::tuple<ZoneSetting, Build>>& info) {
+  return BuildName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(BindMount, ZoneChangeTest, Setting(ZoneSetting::kBindMount),
+                         BuildOfSetting);
+INSTANTIATE_TEST_SUITE_P(SymlinkRenamed, ZoneChangeTest, Setting(ZoneSetting::kSymlinkRenamed),
+                         BuildOfSetting);
+INSTANTIATE_TEST_SUITE_P(RewrittenInPlace, ZoneChangeTest, Setting(ZoneSetting::kRewrittenInPlace),
+                         BuildOfSetting);
 
 }  // namespace
 }  // namespace e2e

@@ -277,15 +277,35 @@ bool RunsToSuccess(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-std::optional<Window> TavrikDesktop::StartTavrikInPrivateZone(
-    const std::filesystem::path& zoneinfo) {
+std::optional<Window> TavrikDesktop::StartTavrikInPrivateZone(const std::filesystem::path& zoneinfo,
+                                                              ZoneSetting how) {
   if (!RunsToSuccess({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/true"})) {
     return std::nullopt;
   }
   clock_.zone.clear();
+  zone_setting_ = how;
+  // A bind mount goes over the namespace's /etc/localtime; the other settings change a copy of
+  // /etc of our own, bound over the namespace's /etc, whose localtime we may replace.
+  std::string bind = OwnCopy(zoneinfo, folder_.path()), over = "/etc/localtime";
+  if (how != ZoneSetting::kBindMount) {
+    const auto etc = folder_.path() / "etc";
+    if (!RunsToSuccess({"/bin/cp", "-a", "/etc", etc.string()})) return std::nullopt;
+    std::filesystem::remove(etc / "localtime");
+    if (how == ZoneSetting::kSymlinkRenamed) {
+      std::filesystem::create_symlink(bind, etc / "localtime");
+    } else {
+      std::filesystem::copy_file(zoneinfo, etc / "localtime");
+      // The C library knows a file rewritten in place by its time, in whole seconds; a watch
+      // started and changed within one second would look unchanged. A real zone file is old.
+      std::filesystem::last_write_time(etc / "localtime",
+                                       std::filesystem::file_time_type::clock::now() - 1h);
+    }
+    bind = etc.string();
+    over = "/etc";
+  }
   ProgramSpec spec = TavrikSpec();
-  // The namespace's own /etc/localtime, then the program with no TZ to override it; each exec
-  // keeps the process, so the program's pid names the namespace.
+  // Then the program with no TZ to override the zone; each exec keeps the process, so the
+  // program's pid names the namespace.
   const std::vector<std::string> prefix{
       "/usr/bin/unshare",
       "-m",
@@ -293,16 +313,31 @@ std::optional<Window> TavrikDesktop::StartTavrikInPrivateZone(
       "private",
       "/bin/sh",
       "-c",
-      "mount --bind \"$0\" /etc/localtime && exec /usr/bin/env -u TZ \"$@\"",
-      OwnCopy(zoneinfo, folder_.path())};
+      "mount --bind \"$0\" \"$1\" && shift && exec /usr/bin/env -u TZ \"$@\"",
+      bind,
+      over};
   spec.argv.insert(spec.argv.begin(), prefix.begin(), prefix.end());
   return StartAndWait(spec, "");
 }
 
 bool TavrikDesktop::ChangePrivateZone(const std::filesystem::path& zoneinfo) {
-  return RunsToSuccess({"/usr/bin/nsenter", "-t", std::to_string(tavrik_.pid()), "-m",
-                        "/usr/bin/mount", "--bind", OwnCopy(zoneinfo, folder_.path()),
-                        "/etc/localtime"});
+  const auto localtime = folder_.path() / "etc" / "localtime";
+  switch (zone_setting_) {
+    case ZoneSetting::kBindMount:
+      return RunsToSuccess({"/usr/bin/nsenter", "-t", std::to_string(tavrik_.pid()), "-m",
+                            "/usr/bin/mount", "--bind", OwnCopy(zoneinfo, folder_.path()),
+                            "/etc/localtime"});
+    case ZoneSetting::kSymlinkRenamed: {
+      const auto next = localtime.string() + ".next";
+      std::filesystem::create_symlink(OwnCopy(zoneinfo, folder_.path()), next);
+      std::filesystem::rename(next, localtime);
+      return true;
+    }
+    case ZoneSetting::kRewrittenInPlace:
+      WriteFile(localtime, ReadFile(zoneinfo).value_or(""));
+      return true;
+  }
+  return false;
 }
 
 Window TavrikDesktop::StartTavrik(const std::string& ini_text) {

@@ -51,6 +51,15 @@ struct FakedClock {
   std::string zone = "UTC";
 };
 
+// How the system's time zone is set: a zoneinfo file bound over /etc/localtime; a new symlink
+// renamed over it, as timedatectl does; or the zone's file copied over it in place.
+enum class ZoneSetting { kBindMount, kSymlinkRenamed, kRewrittenInPlace };
+inline void PrintTo(ZoneSetting how, std::ostream* out) {
+  *out << (how == ZoneSetting::kBindMount        ? "bind mount"
+           : how == ZoneSetting::kSymlinkRenamed ? "symlink renamed over"
+                                                 : "rewritten in place");
+}
+
 // An ordinary captioned window of another program, one the watch can follow.
 class ClientWindow {
  public:
@@ -95,10 +104,12 @@ class TavrikDesktop {
   // The time zone of the next starts, as TZ; UTC until set.
   void SetZone(const std::string& tz) { clock_.zone = tz; }
   // Starts the program with TZ unset in a mount namespace of its own, where /etc/localtime is
-  // the zoneinfo file given; nothing where the system lets us make no such namespace.
-  std::optional<Window> StartTavrikInPrivateZone(const std::filesystem::path& zoneinfo);
-  // Binds another zoneinfo file over the program's /etc/localtime, as a desktop's time zone
-  // setting replaces it; the rest of the machine sees nothing of it.
+  // the zoneinfo file given, set so that `how` can change it later; nothing where the system
+  // lets us make no such namespace.
+  std::optional<Window> StartTavrikInPrivateZone(const std::filesystem::path& zoneinfo,
+                                                 ZoneSetting how);
+  // Sets the program's /etc/localtime to another zoneinfo file the way it was started for;
+  // the rest of the machine sees nothing of it.
   bool ChangePrivateZone(const std::filesystem::path& zoneinfo);
   // Loads a library of ours into the Linux build's next starts as well, with the environment
   // it reads: a measuring aid such as the heap-allocation counter.
@@ -169,6 +180,7 @@ class TavrikDesktop {
   TempFolder folder_;
   ChildProcess tavrik_;
   FakedClock clock_;
+  ZoneSetting zone_setting_ = ZoneSetting::kBindMount;
   std::string preload_;  // libraries added to LD_PRELOAD, each after a space
   std::map<std::string, std::string> preload_env_;
 };
