@@ -16,6 +16,7 @@ TAVRIK_DISPLAY_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils 
 TAVRIK_TEST_ONLY_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxtst-dev xserver-xephyr x11-apps
   faketime libfaketime tesseract-ocr tesseract-ocr-eng
+  tzdata util-linux mount  # the clock-event tests: zones, and a mount namespace to change one in
   dpkg-dev file desktop-file-utils appstream lintian unzip locales
   xtrace xrestop  # scripts/compare-clocks: X requests and resources per client
   strace  # scripts/compare-clocks: system calls per wakeup
