@@ -35,6 +35,7 @@ class KdeActiveWindow final : public ActiveWindowSource {
   void ReadTitle(WindowRef window, std::string& title) override;
   std::optional<PixelRect> OuterRect(WindowRef window) override;
 
+ private:
   // What KWin has said of one window.
   struct Known {
     KdeActiveWindow* owner = nullptr;
@@ -44,7 +45,6 @@ class KdeActiveWindow final : public ActiveWindowSource {
     std::optional<PixelRect> rect;
   };
 
- private:
   explicit KdeActiveWindow(wl_display* display);
   void Take(org_kde_plasma_window* proxy);
   void Forget(Known* window);
