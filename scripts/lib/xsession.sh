@@ -47,7 +47,8 @@ tavrik_start_openbox() {
   tavrik_wait_for "openbox" 30 sh -c "! kill -0 $pid || xprop -root _NET_SUPPORTING_WM_CHECK |
     grep -q 'window id'" 2>/dev/null
   if kill -0 "$pid" 2>/dev/null &&
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+    tavrik_window_manager_frames_windows; then
     rm -f "$TAVRIK_X_LOG"  # openbox goes on writing to it unnamed
     return 0
   fi
@@ -59,6 +60,29 @@ tavrik_start_openbox() {
   TAVRIK_X_PIDS="${TAVRIK_X_PIDS% "$pid"}"
   rm -f "$TAVRIK_X_LOG"
   return 1
+}
+
+# Openbox names its check window before its event loop runs, and a window mapped in that gap
+# can go unmanaged, never to be shown; it is ready once a probe window gets its frame.
+tavrik_window_manager_frames_windows() {
+  local deadline=$((SECONDS + 30)) probe
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    xmessage -name tavrik-wm-probe -title tavrik-wm-probe probe >/dev/null 2>&1 &
+    probe=$!
+    if tavrik_wait_for "a frame" 3 tavrik_framed tavrik-wm-probe 2>/dev/null; then
+      tavrik_end_processes "$probe"
+      return 0
+    fi
+    tavrik_end_processes "$probe"
+  done
+  return 1
+}
+
+# tavrik_framed TITLE: whether the window manager has framed the window of that title.
+tavrik_framed() {
+  local id
+  id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1)
+  [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =
 }
 
 tavrik_stop_private_display() {
