@@ -145,6 +145,16 @@ void Desktop::SetWindowType(Window window, const char* type_name) {
                   reinterpret_cast<unsigned char*>(&type), 1);
 }
 
+void Desktop::SetNames(Window window, const std::string& title, const std::string& wm_class) {
+  XStoreName(display_, window, title.c_str());
+  XChangeProperty(display_, window, AtomNamed("_NET_WM_NAME"), AtomNamed("UTF8_STRING"), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+  std::string name = wm_class, class_name = wm_class;
+  XClassHint hint{name.data(), class_name.data()};
+  XSetClassHint(display_, window, &hint);
+}
+
 void Desktop::SetIcon(Window window, const IconImage& icon) {
   if (icon.width <= 0 || icon.height <= 0) return;
   std::vector<unsigned long> data{static_cast<unsigned long>(icon.width),

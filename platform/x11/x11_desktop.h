@@ -34,6 +34,8 @@ class Desktop {
   // Properties that must be in place before the window is first mapped.
   void SetInitialStates(Window window, const std::vector<const char*>& state_names);
   void SetWindowType(Window window, const char* type_name);
+  // WM_NAME, _NET_WM_NAME and WM_CLASS, which FLTK leaves off an unmanaged window.
+  void SetNames(Window window, const std::string& title, const std::string& wm_class);
   void SetIcon(Window window, const IconImage& icon);
   // Motif hints: which frame parts and which window-manager functions the window wants.
   void SetMotifHints(Window window, unsigned long functions, unsigned long decorations);

@@ -38,7 +38,67 @@ class PointerGrab {
   PointerGrab& operator=(const PointerGrab&) = delete;
 };
 
+// EWMH: the window manager moves the window with the pointer until the button is let go.
+void AskWindowManagerToMove(Window xid, int root_x, int root_y) {
+  constexpr long kMove = 8;                 // _NET_WM_MOVERESIZE_MOVE
+  constexpr long kNormalApplication = 1;    // the request's source
+  XUngrabPointer(fl_display, CurrentTime);  // the press's grab: the window manager takes over
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid;
+  event.xclient.message_type = XInternAtom(fl_display, "_NET_WM_MOVERESIZE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = root_x;
+  event.xclient.data.l[1] = root_y;
+  event.xclient.data.l[2] = kMove;
+  event.xclient.data.l[3] = Button1;
+  event.xclient.data.l[4] = kNormalApplication;
+  XSendEvent(fl_display, DefaultRootWindow(fl_display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(fl_display);
+}
+
+// While the window manager moves the window, the pointer is its own: the window sees the
+// pointer leave, the moves, and the pointer coming back in when the move is over. Xwayland
+// under mutter is never told that the button went up, so that is the one sign there. Crossings
+// before the first move are none: the pointer may slip off the watch before the window
+// manager takes it.
+struct PointerBack {
+  Window window;
+  bool moved = false;
+  bool back = false;
+};
+
+int WatchThePointerComeBack(void* event, void* data) {
+  const auto* e = static_cast<const XEvent*>(event);
+  auto* watch = static_cast<PointerBack*>(data);
+  if (e->xany.window != watch->window) return 0;
+  if (e->type == ConfigureNotify) {
+    watch->moved = true;
+  } else if (watch->moved && (e->type == EnterNotify || e->type == ButtonPress)) {
+    watch->back = true;
+  }
+  return 0;  // FLTK handles the event as ever
+}
+
 }  // namespace
+
+void DragWindowThroughWindowManager(Fl_Window& window) {
+  if (!window.shown()) return;
+  const Window xid = fl_xid(&window);
+  PointerBack watch{xid};
+  Fl::add_system_handler(WatchThePointerComeBack, &watch);
+  AskWindowManagerToMove(xid, Fl::event_x_root(), Fl::event_y_root());
+  // FLTK learns each new place from the window manager's configure events meanwhile.
+  PointerState pointer = QueryPointer(xid);
+  while (pointer.left_down && !watch.back) {
+    Fl::wait(kPollSeconds);
+    pointer = QueryPointer(xid);
+  }
+  Fl::remove_system_handler(WatchThePointerComeBack);
+  XSync(fl_display, False);
+  Fl::check();  // the last place the window manager gave
+}
 
 void DragWindow(Fl_Window& window) {
   if (!window.shown()) return;

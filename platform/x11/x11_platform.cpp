@@ -10,6 +10,7 @@
 
 #include "clock/monitor_choice.h"
 #include "platform/x11/x11_about_box.h"
+#include "platform/x11/x11_compositing.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_drag.h"
 #include "platform/x11/x11_menu.h"
@@ -62,6 +63,15 @@ double X11Platform::ClockWindowDpi() { return x11::Dpi(fl_display); }
 
 void X11Platform::CreateClockWindow(ClockEvents& events) {
   window_ = std::make_unique<x11::ClockWindow>(events, tip_);
+  if (x11::CompositingManagerRuns(fl_display)) {
+    if (auto argb = x11::FindArgbVisual(fl_display)) window_->UseArgbVisual(*argb);
+    move_through_window_manager_ = true;
+  }
+  // Where the window manager would not keep the watch's place and size, it does without one.
+  if (x11::WindowManagerCentresWindows(fl_display)) {
+    window_->set_override();
+    move_through_window_manager_ = false;
+  }
   timer_.Attach(events);
   // A new zone shows at once, as a stepped clock does.
   zone_watch_ = std::make_unique<x11::ZoneWatch>([this] { timer_.TickNow(); });
@@ -100,6 +110,7 @@ void X11Platform::PrepareClockWindow(unsigned long xid) {
       xid, {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
   if (shape_) x11::ApplyShape(fl_display, xid, *shape_);
   if (icon_) desktop.SetIcon(xid, *icon_);
+  if (window_->override()) desktop.SetNames(xid, window_->label(), window_->xclass());
 }
 
 void X11Platform::ShowClockWindowTopMost() {
@@ -132,7 +143,9 @@ std::unique_ptr<NativeRegion> X11Platform::ExtCreateRegion(std::span<const std::
 
 bool X11Platform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
   const auto* rects = dynamic_cast<const x11::RectRegion*>(region.get());
-  if (rects == nullptr || !window_ || !x11::HasShapeExtension(fl_display)) return false;
+  if (rects == nullptr || !window_) return false;
+  window_->SetOutline(rects->rects());
+  if (!x11::HasShapeExtension(fl_display)) return false;
   shape_ = rects->rects();
   if (ClockWindowExists()) x11::ApplyShape(fl_display, fl_xid(window_.get()), *shape_);
   return true;
@@ -206,7 +219,11 @@ void X11Platform::ActivateWindowTitled(const std::string& title) {
 // Modal work.
 
 void X11Platform::DragClockWindow() {
-  if (window_) x11::DragWindow(*window_);
+  if (window_ && move_through_window_manager_) {
+    x11::DragWindowThroughWindowManager(*window_);
+  } else if (window_) {
+    x11::DragWindow(*window_);
+  }
   reply_left_behind_ = true;
 }
 

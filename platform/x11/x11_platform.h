@@ -86,6 +86,8 @@ class X11Platform : public Platform {
   std::unique_ptr<x11::ActiveWindowWatch> active_window_;
   // Kept until the window is mapped; the core sets the outline before it shows the window.
   std::optional<std::vector<PixelRect>> shape_;
+  // Under a compositing manager the window manager moves the watch for a drag.
+  bool move_through_window_manager_ = false;
   std::optional<IconImage> icon_;
 };
 

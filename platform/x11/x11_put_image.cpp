@@ -25,9 +25,9 @@ bool DirectPicture::Prepare(Window window, int width, int height) {
     return true;
   }
   Release();
-  Visual* visual = fl_visual->visual;
-  image_ =
-      XCreateImage(fl_display, visual, fl_visual->depth, ZPixmap, 0, nullptr, width, height, 32, 0);
+  const XVisualInfo& info = visual_ ? *visual_ : *fl_visual;
+  Visual* visual = info.visual;
+  image_ = XCreateImage(fl_display, visual, info.depth, ZPixmap, 0, nullptr, width, height, 32, 0);
   if (image_ == nullptr || image_->bits_per_pixel != 32 || visual->red_mask != 0xFF0000 ||
       visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
     unsupported_ = true;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace tavrik::x11 {
@@ -12,6 +14,8 @@ namespace tavrik::x11 {
 class DirectPicture {
  public:
   DirectPicture() = default;
+  // A window of another visual than the screen's own, such as one with alpha.
+  void UseVisual(const XVisualInfo& visual) { visual_ = visual; }
   ~DirectPicture();
   DirectPicture(const DirectPicture&) = delete;
   DirectPicture& operator=(const DirectPicture&) = delete;
@@ -30,6 +34,7 @@ class DirectPicture {
   GC gc_ = nullptr;
   Window gc_window_ = 0;
   bool unsupported_ = false;
+  std::optional<XVisualInfo> visual_;  // none: FLTK's, the screen's own
 };
 
 }  // namespace tavrik::x11

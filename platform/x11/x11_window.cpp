@@ -1,7 +1,11 @@
+// Fl_X, through which FLTK makes a window of a chosen visual, is one of its internals.
+#define FL_INTERNALS
+
 #include "platform/x11/x11_window.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 
@@ -66,10 +70,11 @@ void ClockWindow::SetPicture(const PixelImage& picture, int factor) {
       }
     }
   }
+  if (argb_) UpdateArgbPixels();
   // Shown at once where it can be, in the one request carrying only the pixels that changed
   // (a second hand's worth); otherwise at FLTK's next drawing.
   if (changed.width == 0 || changed.height == 0) return;
-  if (!shown() || !direct_.Put(fl_xid(this), pixels_, picture_width_, picture_height_, changed)) {
+  if (!shown() || !direct_.Put(fl_xid(this), Shown(), picture_width_, picture_height_, changed)) {
     redraw();
   }
 }
@@ -98,11 +103,52 @@ XRectangle ClockWindow::ChangedArea(const PixelImage& picture, int factor) const
           static_cast<unsigned short>((bottom - top + 1) * factor)};
 }
 
+void ClockWindow::UseArgbVisual(const ArgbVisual& visual) {
+  argb_ = visual;
+  direct_.UseVisual(argb_->info);
+}
+
+void ClockWindow::SetOutline(const std::vector<PixelRect>& rects) {
+  outline_ = rects;
+  if (!argb_ || pixels_.empty()) return;
+  UpdateArgbPixels();
+  if (shown()) PutPicture();
+}
+
+void ClockWindow::UpdateArgbPixels() {
+  constexpr std::uint32_t kOpaque = 0xFF000000;
+  argb_pixels_.assign(pixels_.size(), outline_.empty() ? kOpaque : 0);
+  for (const PixelRect& r : outline_) {
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, picture_height_);
+    const int left = std::max(r.left, 0), right = std::min(r.right, picture_width_);
+    for (int y = top; y < bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * picture_width_;
+      std::fill(argb_pixels_.begin() + row + left, argb_pixels_.begin() + row + right, kOpaque);
+    }
+  }
+  for (std::size_t i = 0; i < pixels_.size(); ++i) {
+    if (argb_pixels_[i] != 0) argb_pixels_[i] |= pixels_[i];
+  }
+}
+
+void ClockWindow::show() {
+  if (shown() || !argb_) {
+    Fl_Window::show();
+    return;
+  }
+  // FLTK makes its one GC for the first window it draws in; made for this 32-bit window, it
+  // could not draw in the menus' and tips' windows of the screen's own depth.
+  if (fl_gc == nullptr)
+    fl_gc = XCreateGC(fl_display, RootWindow(fl_display, fl_screen), 0, nullptr);
+  Fl_X::make_xid(this, &argb_->info, argb_->colormap);
+}
+
 bool ClockWindow::PutPicture() {
   if (pixels_.empty()) return false;
   const XRectangle whole{0, 0, static_cast<unsigned short>(picture_width_),
                          static_cast<unsigned short>(picture_height_)};
-  if (direct_.Put(fl_xid(this), pixels_, picture_width_, picture_height_, whole)) return true;
+  if (direct_.Put(fl_xid(this), Shown(), picture_width_, picture_height_, whole)) return true;
+  if (argb_) return false;  // FLTK's drawing knows only the screen's own visual
   rgb_.resize(pixels_.size() * 3);
   auto out = rgb_.begin();
   for (std::uint32_t p : pixels_) {
@@ -115,8 +161,9 @@ bool ClockWindow::PutPicture() {
 }
 
 void ClockWindow::draw() {
-  // Black only where the picture does not reach, so a repaint is the one PutImage.
-  if (pixels_.empty() || w() > picture_width_ || h() > picture_height_) {
+  // Black only where the picture does not reach, so a repaint is the one PutImage; with an
+  // alpha visual nothing is drawn there, which stays clear.
+  if (!argb_ && (pixels_.empty() || w() > picture_width_ || h() > picture_height_)) {
     fl_rectf(0, 0, w(), h(), FL_BLACK);
   }
   PutPicture();

@@ -4,9 +4,11 @@
 #include <FL/Fl_Window.H>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/x11/x11_compositing.h"
 #include "platform/x11/x11_put_image.h"
 #include "platform/x11/x11_tooltip.h"
 
@@ -23,7 +25,13 @@ class ClockWindow : public Fl_Window {
   void SetPicture(const PixelImage& picture, int factor);
   // Every position the core sets is meant, even the first, so the window manager must keep it.
   void KeepPosition() { force_position(1); }
+  // Before the first showing: drawn through a visual with alpha, every pixel outside the
+  // outline clear, for a compositing manager that may not cut the window to its SHAPE.
+  void UseArgbVisual(const ArgbVisual& visual);
+  // The outline in window pixels, which the clear pixels keep to.
+  void SetOutline(const std::vector<PixelRect>& rects);
 
+  void show() override;
   int handle(int event) override;
   void draw() override;
 
@@ -32,6 +40,10 @@ class ClockWindow : public Fl_Window {
   HoverTip& tip_;
   // Paints the picture; false when there is none yet.
   bool PutPicture();
+  // The pixels that go to the window: the picture, or with an alpha visual the picture with
+  // its alpha, opaque inside the outline and clear outside.
+  const std::vector<std::uint32_t>& Shown() const { return argb_ ? argb_pixels_ : pixels_; }
+  void UpdateArgbPixels();
   // The part of the window where `picture` differs from the one shown, in pixels; the
   // picture at `factor` has the size of the one shown.
   XRectangle ChangedArea(const PixelImage& picture, int factor) const;
@@ -40,6 +52,9 @@ class ClockWindow : public Fl_Window {
   int factor_ = 0;                     // the zoom of pixels_
   std::vector<unsigned char> rgb_;     // for screens whose format needs FLTK's conversion
   DirectPicture direct_;
+  std::optional<ArgbVisual> argb_;
+  std::vector<std::uint32_t> argb_pixels_;
+  std::vector<PixelRect> outline_;
   int picture_width_ = 0;
   int picture_height_ = 0;
 };

@@ -1,0 +1,358 @@
+// The Linux build under Xwayland on sway, KWin and mutter, as a person meets it there: where
+// it stands and how big, what the screen shows of it and around it, where the pointer's
+// presses go, what a drag does on the screen and in Tavrik.ini, the menu, the tip and follow
+// mode. Every case runs on each compositor, started once for all of them; what a compositor
+// gives an X client no way to do is in kLimits, with what was measured, and its case checks
+// that it still is so.
+#include "driver/shared_compositor.h"  // GoogleTest before Xlib, whose macros clash with it
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "driver/files.h"
+#include "driver/process.h"
+#include "driver/wait.h"
+#include "driver/x_session.h"
+#include "golden_picture.h"
+#include "watch_expectations.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kWidth = Compositor::kWidth, kHeight = Compositor::kHeight;
+constexpr std::uint32_t kBackdropColour = 0x4A7A3C;
+constexpr char kFakeDate[] = "2004/05/06 10:1";  // what every tip here begins with
+
+enum class Limited { kClickThrough, kDrag };
+
+// What a compositor does not let an X client do, as measured with sway 1.7 (wlroots 0.15),
+// KWin 5.27.5, mutter 43.8 and Xwayland 22.1.9.
+struct Limit {
+  CompositorKind compositor;
+  Limited what;
+  const char* measured;
+};
+constexpr Limit kLimits[] = {
+    {CompositorKind::kSway, Limited::kClickThrough,
+     "sway takes no input shape from an X window: the watch's surface takes the pointer in its "
+     "whole 25 x 33 box, so a press one pixel inside its top-left corner, outside the outline, "
+     "reaches the watch and not the window beneath"},
+    {CompositorKind::kSway, Limited::kDrag,
+     "sway ends the implicit grab of a press on an unmanaged Xwayland window at the first "
+     "motion (the watch gets LeaveNotify, mode NotifyUngrab, no button held), so the watch "
+     "cannot follow a drag, and stays where it was; a managed window, which could be moved by "
+     "sway, is centred and enlarged instead"},
+};
+
+const Limit* LimitOf(CompositorKind compositor, Limited what) {
+  for (const Limit& limit : kLimits) {
+    if (limit.compositor == compositor && limit.what == what) return &limit;
+  }
+  return nullptr;
+}
+
+// A desktop-type X window over the whole output in one colour: what lies behind the watch,
+// and the window beneath that a press outside its outline must reach.
+class Backdrop {
+ public:
+  explicit Backdrop(XSession& x) : x_(x) {
+    Display* d = x.display();
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = kBackdropColour;
+    attributes.event_mask = ButtonPressMask;
+    window_ = XCreateWindow(d, x.root(), 0, 0, kWidth, kHeight, 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    Atom desktop = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&desktop), 1);
+    XStoreName(d, window_, "backdrop");
+    XMapWindow(d, window_);
+    x.Sync();
+  }
+  ~Backdrop() {
+    XDestroyWindow(x_.display(), window_);
+    x_.Sync();
+  }
+  bool TakePress() {
+    XEvent event;
+    bool pressed = false;
+    while (XCheckTypedWindowEvent(x_.display(), window_, ButtonPress, &event)) pressed = true;
+    return pressed;
+  }
+
+ private:
+  XSession& x_;
+  Window window_;
+};
+
+// A plain X window of another program, of a fixed size, which every window manager here
+// frames and lets float.
+class XClient {
+ public:
+  XClient(XSession& x, const Rect& client) : x_(x) {
+    Display* d = x.display();
+    window_ = XCreateSimpleWindow(d, x.root(), client.x, client.y, client.width, client.height, 0,
+                                  0, 0xD0D0D0);
+    XSizeHints hints{};
+    hints.flags = USPosition | PMinSize | PMaxSize;
+    hints.x = client.x;
+    hints.y = client.y;
+    hints.min_width = hints.max_width = client.width;
+    hints.min_height = hints.max_height = client.height;
+    XSetWMNormalHints(d, window_, &hints);
+    XStoreName(d, window_, "Editor");
+    XMapWindow(d, window_);
+    x.Sync();
+  }
+  ~XClient() {
+    XDestroyWindow(x_.display(), window_);
+    x_.Sync();
+  }
+  Window id() const { return window_; }
+
+ private:
+  XSession& x_;
+  Window window_;
+};
+
+class XwaylandWatchTest : public SharedCompositorTest {
+ protected:
+  void SetUp() override {
+    SharedCompositorTest::SetUp();
+    if (IsSkipped()) return;
+    x_ = std::make_unique<XSession>(compositor().x_display());
+    backdrop_ = std::make_unique<Backdrop>(*x_);
+    PointerAway();
+    ASSERT_TRUE(WaitUntil([&] { return Shot().At(kWidth / 2, kHeight / 2) == kBackdropColour; }))
+        << "the backdrop does not show";
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    StopTavrik();
+    backdrop_.reset();
+  }
+
+  Screenshot Shot() { return compositor().Capture(); }
+  void PointerAway() { compositor().MovePointer(kWidth - 3, kHeight - 3); }
+
+  Window StartTavrik(const std::string& ini, const std::string& faketime = kFakeStartTime) {
+    const auto executable = folder_.path() / "tavrik";
+    std::filesystem::copy_file(TAVRIK_EXECUTABLE, executable,
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteFile(IniPath(), ini);
+    auto env = compositor().XClientEnvironment();
+    env.insert({{"TZ", "UTC"}, {"LD_PRELOAD", TAVRIK_LIBFAKETIME}, {"FAKETIME", faketime}});
+    tavrik_.Start({{executable.string()}, env, folder_.path().string(), ""});
+    const auto window = x_->WaitForWindowByTitle("Tavrik");
+    if (!window) throw std::runtime_error("no Tavrik window shown");
+    return *window;
+  }
+  void StopTavrik() {
+    tavrik_.Stop();
+    WaitUntil([&] { return !x_->FindWindowByTitle("Tavrik"); });
+  }
+  std::filesystem::path IniPath() const { return folder_.path() / "Tavrik.ini"; }
+  Rect WatchAt(Window watch) { return x_->Geometry(watch).value_or(Rect{}); }
+
+  // Waits for the screen to show the golden watch at `area`, its pixels n x n blocks; the
+  // differences at the deadline otherwise.
+  std::string GoldenShownAt(const GoldenWatch& golden, const Rect& area, int n = 1) {
+    std::string differences;
+    WaitUntil([&] {
+      differences =
+          golden::Text(golden::Differences(golden.picture, Shot().Crop(area), area.width, n));
+      return differences.empty();
+    });
+    return differences;
+  }
+
+  static constexpr char kFakeStartTime[] = "@2004-05-06 10:10:15 x0.1";
+
+  std::unique_ptr<XSession> x_;
+  std::unique_ptr<Backdrop> backdrop_;
+  TempFolder folder_;
+  ChildProcess tavrik_;
+};
+
+std::string IniAt(int x_pixels, int y_pixels, const std::string& more = "") {
+  return "[LOCATION]\r\nX=" + TwipsText(x_pixels) + "\r\nY=" + TwipsText(y_pixels) + "\r\n" + more;
+}
+
+TEST_P(XwaylandWatchTest, ShownWhereTheFileSaysAtItsSizeAndCutToTheOutline) {
+  const GoldenWatch golden = GoldenWatchIn(0);
+  struct Case {
+    int x, y, zoom;
+  };
+  for (const Case c : {Case{300, 200, 1}, Case{600, 300, 3}}) {
+    SCOPED_TRACE("zoom " + std::to_string(c.zoom));
+    const std::string zoom =
+        c.zoom == 1 ? "" : "[WATCH]\r\nZOOM=" + std::to_string(c.zoom) + "\r\n";
+    const Window watch = StartTavrik(IniAt(c.x, c.y, zoom), golden.fake_time);
+    const Rect expected{c.x, c.y, kWatchWidth * c.zoom, kWatchHeight * c.zoom};
+    EXPECT_TRUE(WaitUntil([&] { return WatchAt(watch) == expected; }))
+        << "the watch is at " << Describe(WatchAt(watch));
+    EXPECT_EQ(GoldenShownAt(golden, expected, c.zoom), "");
+    // Outside the outline the screen shows the backdrop behind the watch.
+    const std::set<Pixel> inside = PixelsOf(Outline());
+    const auto pixels = Shot().Crop(expected);
+    int wrong = 0;
+    for (int y = 0; y < expected.height; ++y) {
+      for (int x = 0; x < expected.width; ++x) {
+        if (inside.contains({x / c.zoom, y / c.zoom})) continue;
+        wrong += pixels[static_cast<std::size_t>(y) * expected.width + x] != kBackdropColour;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels outside the outline that do not show what is behind";
+    StopTavrik();
+  }
+}
+
+TEST_P(XwaylandWatchTest, PressOutsideTheOutlineReachesTheWindowBeneathAndInsideTheWatch) {
+  const Window watch = StartTavrik(IniAt(300, 200));
+  ASSERT_TRUE(WaitUntil([&] { return WatchAt(watch) == Rect{300, 200, 25, 33}; }));
+  backdrop_->TakePress();
+  // One pixel inside the box's top-left corner: outside the outline. The compositor may take
+  // the outline a moment after the window shows.
+  compositor().MovePointer(301, 201);
+  const bool reached = WaitUntil(
+      [&] {
+        compositor().Click(1);
+        return WaitUntil([&] { return backdrop_->TakePress(); }, 500ms);
+      },
+      5s);
+  if (const Limit* limit = LimitOf(GetParam(), Limited::kClickThrough)) {
+    RecordProperty("limit", limit->measured);
+    EXPECT_FALSE(reached) << "no longer so: " << limit->measured;
+  } else {
+    EXPECT_TRUE(reached) << "the press outside the outline did not reach the window beneath";
+  }
+  // The right button on the watch opens its menu at the pointer.
+  compositor().MovePointer(312, 216);
+  compositor().Click(3);
+  std::optional<Rect> menu;
+  EXPECT_TRUE(WaitUntil([&] {
+    for (Window w : x_->AllWindows()) {
+      const auto types = x_->AtomNames(w, "_NET_WM_WINDOW_TYPE");
+      if (x_->Viewable(w) &&
+          std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_MENU") != types.end()) {
+        menu = x_->Geometry(w);
+      }
+    }
+    return menu && std::abs(menu->x - 312) <= 2 && std::abs(menu->y - 216) <= 2;
+  })) << "no menu at the pointer; one at "
+      << Describe(menu);
+  // What the screen shows there is the menu, not the backdrop.
+  if (menu) {
+    EXPECT_TRUE(WaitUntil([&] {
+      const auto shown = Shot().Crop(*menu);
+      return std::count(shown.begin(), shown.end(), kBackdropColour) == 0;
+    })) << "the menu is not on the screen";
+  }
+  x_->PressKey("Escape");
+}
+
+TEST_P(XwaylandWatchTest, StaysAboveAFocusedNativeWindow) {
+  const GoldenWatch golden = GoldenWatchIn(0);
+  const Window watch = StartTavrik(IniAt(300, 200), golden.fake_time);
+  ASSERT_EQ(GoldenShownAt(golden, {300, 200, 25, 33}), "");
+  // A native Wayland window over most of the output, which logs the presses it gets.
+  const auto log = folder_.path() / "native.log";
+  auto env = compositor().WaylandClientEnvironment();
+  ChildProcess native({{"/usr/bin/stdbuf", "-oL", "/usr/bin/weston-eventdemo", "--log-button",
+                        "--width=1200", "--height=760"},
+                       env,
+                       "",
+                       log.string()});
+  // Clicked away from the watch until it logs the press: shown, and focused.
+  ASSERT_TRUE(WaitUntil([&] {
+    // Right of the middle: sway tiles it beside the backdrop.
+    compositor().MovePointer(kWidth * 3 / 4, kHeight / 2 + 100);
+    compositor().Click(1);
+    return ReadFile(log).value_or("").find("button") != std::string::npos;
+  })) << "the native window took no press: "
+      << ReadFile(log).value_or("");
+  PointerAway();
+  std::string states;
+  for (const std::string& state : x_->AtomNames(watch, "_NET_WM_STATE")) states += " " + state;
+  EXPECT_EQ(GoldenShownAt(golden, {300, 200, 25, 33}), "")
+      << "the watch is not in sight; its states:" << states;
+}
+
+TEST_P(XwaylandWatchTest, DragMovesItOnTheScreenAndSavesWhereItLanded) {
+  const GoldenWatch golden = GoldenWatchIn(0);
+  const Window watch = StartTavrik(IniAt(300, 200), golden.fake_time);
+  ASSERT_TRUE(WaitUntil([&] { return WatchAt(watch) == Rect{300, 200, 25, 33}; }));
+  // A hand's pace: each step waits for the watch to follow, so a window manager that takes
+  // the move over a moment after the press has it from there on.
+  compositor().MovePointer(312, 216);
+  compositor().PressButton(1);
+  for (int step = 1; step <= 10; ++step) {
+    const int before = WatchAt(watch).x;
+    compositor().MovePointer(312 + 15 * step, 216 + 8 * step);
+    WaitUntil([&] { return WatchAt(watch).x > before; }, 2s);
+  }
+  compositor().ReleaseButton(1);
+  PointerAway();
+  Rect landed;
+  const bool settled = WaitUntil([&] {
+    landed = WatchAt(watch);
+    const auto text = ReadFile(IniPath());
+    return IniValue(text, "X") == TwipsText(landed.x) && IniValue(text, "Y") == TwipsText(landed.y);
+  });
+  if (const Limit* limit = LimitOf(GetParam(), Limited::kDrag)) {
+    RecordProperty("limit", limit->measured);
+    EXPECT_FALSE(settled && landed.x >= 400) << "no longer so: " << limit->measured;
+    return;
+  }
+  EXPECT_TRUE(settled) << "the watch is at " << Describe(landed) << ", the file says "
+                       << ReadFile(IniPath()).value_or("(nothing)");
+  EXPECT_GE(landed.x, 400) << "the watch did not follow the pointer";
+  EXPECT_EQ(GoldenShownAt(golden, landed), "") << "the screen shows no watch where it landed";
+}
+
+TEST_P(XwaylandWatchTest, HoverTipIsLegible) {
+  const Window watch = StartTavrik(IniAt(300, 200));
+  ASSERT_TRUE(WaitUntil([&] { return WatchAt(watch) == Rect{300, 200, 25, 33}; }));
+  compositor().MovePointer(312, 216);
+  std::string text;
+  EXPECT_TRUE(WaitUntil([&] {
+    for (Window w : x_->AllWindows()) {
+      XWindowAttributes a;
+      if (w == watch || !XGetWindowAttributes(x_->display(), w, &a) || !a.override_redirect ||
+          a.map_state != IsViewable || a.width < 40 || a.height < 8) {
+        continue;
+      }
+      const auto tip = x_->Geometry(w);
+      if (!tip) continue;
+      text = ReadTipText(Shot().Crop(*tip), *tip);
+      if (IsTipText(text) && text.starts_with(kFakeDate)) return true;
+    }
+    return false;
+  })) << "read: "
+      << text;
+  PointerAway();
+}
+
+TEST_P(XwaylandWatchTest, FollowModeParksOnTheActiveXwaylandWindow) {
+  const Window watch = StartTavrik(IniAt(100, 100, "[WATCH]\r\nFIX=TRUE\r\n"));
+  XClient editor(*x_, {400, 300, 400, 250});
+  std::optional<Rect> outer;
+  EXPECT_TRUE(WaitUntil([&] {
+    if (x_->ActiveWindow() != editor.id()) x_->Activate(editor.id());
+    outer = x_->OuterGeometry(editor.id());
+    return outer && x_->Viewable(editor.id()) && WatchAt(watch) == WatchParkedOver(*outer);
+  })) << "the watch is at "
+      << Describe(WatchAt(watch)) << ", the window's frame at " << Describe(outer);
+  PointerAway();
+}
+
+TAVRIK_TEST_ON_COMPOSITORS(XwaylandWatchTest);
+
+}  // namespace
+}  // namespace e2e
