@@ -104,6 +104,13 @@ tavrik_end_processes() {
   done
 }
 
+# tavrik_forget_faked_clocks PID...: removes what libfaketime leaves in /dev/shm for a program
+# it faked the clock of, named by its pid, when the program is killed rather than ending itself.
+tavrik_forget_faked_clocks() {
+  local pid
+  for pid in "$@"; do rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"; done
+}
+
 # tavrik_wait_for WHAT SECONDS COMMAND...: retries COMMAND until it succeeds.
 tavrik_wait_for() {
   local what="$1" seconds="$2"
