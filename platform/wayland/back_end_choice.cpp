@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "platform/x11/profile/settings_folder.h"
+#ifndef TAVRIK_WITHOUT_WAYLAND
+#include "platform/wayland/layer_shell_probe.h"
+#endif
 
 namespace tavrik {
 namespace {
@@ -41,13 +44,27 @@ std::string WaylandProgramBeside(const std::string& executable_folder) {
   return "";
 }
 
+namespace {
+
+bool WaylandChosenByDesktop() {
+#ifdef TAVRIK_WITHOUT_WAYLAND
+  return false;
+#else
+  return CompositorOffersLayerShell();
+#endif
+}
+
+}  // namespace
+
 void BecomeChosenBackEnd(int argc, char** argv) {
-  if (ForcedBackEnd(argc, argv) != BackEnd::kWayland) return;
+  const std::optional<BackEnd> forced = ForcedBackEnd(argc, argv);
+  if (forced == BackEnd::kX11) return;
   const std::string program = WaylandProgramBeside(ExecutableFolder());
-  if (program.empty()) {
+  if (forced == BackEnd::kWayland && program.empty()) {
     std::fputs("tavrik: the Wayland back-end is not installed; running on X11\n", stderr);
     return;
   }
+  if (!forced && (program.empty() || !WaylandChosenByDesktop())) return;
   ::execv(program.c_str(), argv);
   std::perror("tavrik: cannot start the Wayland back-end");
 }

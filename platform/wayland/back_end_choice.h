@@ -16,7 +16,8 @@ std::optional<BackEnd> ForcedBackEnd(int argc, char** argv);
 // Where the Wayland program is: beside this one, or in the installed tree's libexec.
 std::string WaylandProgramBeside(const std::string& executable_folder);
 
-// Becomes the Wayland program when it is chosen and found; returns when X11 is to run.
+// Becomes the Wayland program when it is forced, or else in a Wayland session whose compositor
+// offers layer-shell, if it is found; returns when X11 is to run.
 void BecomeChosenBackEnd(int argc, char** argv);
 
 }  // namespace tavrik
