@@ -243,10 +243,16 @@ class WaylandWatchTest : public SharedCompositorTest {
     for (int y = menu.y + 2; y < menu.y + menu.height - 2; y += 3) {
       compositor().MovePointer(menu.x + menu.width / 2, y);
       std::optional<std::pair<int, int>> band;
-      // The pointer is on an item once its band holds the pointer, on a separator once none.
+      std::vector<std::uint32_t> last;
+      // On an item once its band holds the pointer; on a separator once the menu shows the
+      // same twice, with no band or the one before.
       WaitUntil([&] {
-        band = HighlightedRows(Capture(), menu);
-        return !band || (band->first <= y && y <= band->second);
+        const Screenshot shot = Capture();
+        const bool settled = shot.pixels == last;
+        last = shot.pixels;
+        band = HighlightedRows(shot, menu);
+        return (band && band->first <= y && y <= band->second) || (settled && !band) ||
+               (settled && band->second <= last_band_end);
       });
       if (!band || band->first <= last_band_end) continue;
       last_band_end = band->second;
@@ -436,10 +442,18 @@ TEST_P(WaylandWatchTest, AboutBoxShowsTheIconAndOkClosesIt) {
   auto find_icon = [&] {
     const Screenshot shot = Capture();
     at.reset();
+    const auto matches = [&](int left, int top) {
+      for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+          const auto want = icon.At(x, y);
+          if (want && shot.At(left + x, top + y) != *want) return false;
+        }
+      }
+      return true;
+    };
     for (int y = 0; y + 32 <= shot.height && !at; ++y) {
       for (int x = 0; x + 32 <= shot.width && !at; ++x) {
-        if (shot.At(x + 14, y + 14) != *icon.At(14, 14)) continue;  // a quick first look
-        if (golden::Differences(icon, shot.Crop({x, y, 32, 32}), 32).empty()) at = {x, y};
+        if (matches(x, y)) at = {x, y};
       }
     }
     return at.has_value();
