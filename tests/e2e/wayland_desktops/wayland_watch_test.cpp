@@ -298,6 +298,14 @@ class WaylandWatchTest : public SharedCompositorTest {
     const Screenshot shot = Capture();
     return FramedBox(shot, *box, shot.At(Compositor::kWidth - 1, 0), colour);
   }
+  // Sends sway a command, as its user would with swaymsg.
+  bool Sway(const std::string& command) {
+    ChildProcess swaymsg(
+        {{"/usr/bin/swaymsg", "-s", SwaySocket(compositor()), command}, {}, "", ""});
+    int status = -1;
+    return swaymsg.WaitForExit(status, 20000) && status == 0;
+  }
+
   // The watch's strap, which no hand crosses, at that place.
   bool StrapAt(const Rect& place) {
     const golden::GoldenPicture& watch = GoldenWatchIn(0).picture;
@@ -477,6 +485,49 @@ TEST_P(WaylandWatchTest, FollowModeParksTheWatchOnTheActiveNativeWindow) {
   const Rect parked = WatchParkedOver(*outer);
   EXPECT_TRUE(WaitUntil([&] { return StrapAt(parked); }))
       << "not parked at " << Describe(parked) << " over " << Describe(outer);
+}
+
+// Only sway changes an output's scale or adds an output while it runs; KWin's virtual outputs
+// take both from its command line.
+TEST_P(WaylandWatchTest, ScaleTwoDrawsEveryPixelAsATwoByTwoBlockAtTheSamePlace) {
+  if (GetParam() != CompositorKind::kSway) GTEST_SKIP() << "KWin's virtual output keeps its scale";
+  const GoldenWatch golden = GoldenWatchIn(0);
+  StartWatch(kPlace, golden.fake_time);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+  ASSERT_TRUE(Sway("output HEADLESS-1 scale 2"));
+  std::vector<std::string> differences;
+  // The screenshot has the output's device pixels, two to a layout pixel now; the place stays
+  // in layout pixels.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const Screenshot shot = Capture();
+        differences = golden::Differences(
+            golden.picture,
+            shot.Crop({2 * kWatchX, 2 * kWatchY, 2 * kWatchWidth, 2 * kWatchHeight}),
+            2 * kWatchWidth, 2);
+        return differences.empty();
+      },
+      60s))
+      << golden::Text(differences);
+  EXPECT_TRUE(Sway("output HEADLESS-1 scale 1"));
+  EXPECT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+  EXPECT_EQ(Ini("X"), "3000") << "a change of scale moved the watch";
+  EXPECT_EQ(Ini("Y"), "1995") << "a change of scale moved the watch";
+}
+
+// The last case on sway: sway 1.7 takes away no headless output it made, and the virtual
+// pointer's coordinates span every output.
+TEST_P(WaylandWatchTest, OnASecondOutputAtItsPlace) {
+  if (GetParam() != CompositorKind::kSway) GTEST_SKIP() << "KWin's virtual outputs are fixed";
+  ASSERT_TRUE(Sway("create_output"));
+  ASSERT_TRUE(Sway("output HEADLESS-2 mode 800x600 position 1280 0"));
+  // 100 pixels into the second output.
+  StartWatch("[LOCATION]\r\nX=20700\r\nY=1995\r\n");
+  const Rect watch{1380, kWatchY, kWatchWidth, kWatchHeight};
+  EXPECT_TRUE(WaitUntil([&] {
+    const Screenshot shot = Capture();
+    return shot.width == 1280 + 800 && StrapAt(watch);
+  })) << "not on the second output";
 }
 
 INSTANTIATE_TEST_SUITE_P(, WaylandWatchTest,
