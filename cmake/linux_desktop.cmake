@@ -50,6 +50,11 @@ add_custom_target(tavrik_desktop_files ALL
                           ${TAVRIK_PACKAGING_OUT}/changelog.gz)
 
 install(TARGETS tavrik RUNTIME DESTINATION bin)
+# The Wayland back-end, which tavrik becomes on a compositor with layer-shell: in libexec, so
+# the settings marker lies at the same ../share/tavrik/installed from both programs.
+if(TARGET tavrik-wayland)
+  install(TARGETS tavrik-wayland RUNTIME DESTINATION libexec)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/installed DESTINATION share/tavrik)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/tavrik.desktop DESTINATION share/applications)
 install(DIRECTORY ${TAVRIK_ICON_THEME_FOLDER} DESTINATION share/icons)

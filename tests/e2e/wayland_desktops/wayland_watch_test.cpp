@@ -530,6 +530,47 @@ TEST_P(WaylandWatchTest, OnASecondOutputAtItsPlace) {
   })) << "not on the second output";
 }
 
+// Started without an option, as the desktop entry starts it: the Wayland back-end where the
+// compositor offers layer-shell, the X11 one under Xwayland where it does not (mutter).
+class BackEndChoiceTest : public SharedCompositorTest {};
+
+std::string ProcessName(pid_t pid) {
+  std::string name = ReadFile("/proc/" + std::to_string(pid) + "/comm").value_or("");
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
+TEST_P(BackEndChoiceTest, LayerShellChoosesTheWaylandBackEndAndItsLackTheX11One) {
+  TempFolder folder;
+  for (const char* built : {TAVRIK_EXECUTABLE, TAVRIK_WAYLAND_EXECUTABLE}) {
+    const std::filesystem::path from = built;
+    std::filesystem::copy_file(from, folder.path() / from.filename());
+  }
+  WriteFile(folder.path() / "Tavrik.ini", kPlace);
+  auto environment = compositor().WaylandClientEnvironment();
+  // A desktop session names both its displays; the X client environment empties the other.
+  for (const auto& [name, value] : compositor().XClientEnvironment()) {
+    if (name == "DISPLAY" || name == "XAUTHORITY") environment[name] = value;
+  }
+  environment["TAVRIK_BACKEND"] = "";
+  ChildProcess tavrik(
+      {{(folder.path() / "tavrik").string()}, environment, folder.path().string(), ""});
+  const bool layer_shell = GetParam() != CompositorKind::kMutter;
+  const std::string wanted = layer_shell ? "tavrik-wayland" : "tavrik";
+  // Shown on the screen by whichever back-end runs, and that one in the process table.
+  EXPECT_TRUE(WaitUntil([&] {
+    const Screenshot shot = compositor().Capture();
+    return shot.At(kWatchX + 8, kWatchY + 1) == 0x000000 &&
+           shot.At(kWatchX + 12, kWatchY + 2) == 0x808080;
+  })) << "no watch at its place";
+  EXPECT_EQ(ProcessName(tavrik.pid()), wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BackEndChoiceTest,
+                         ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin,
+                                           CompositorKind::kMutter),
+                         CompositorSuffix);
+
 INSTANTIATE_TEST_SUITE_P(, WaylandWatchTest,
                          ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin),
                          CompositorSuffix);
