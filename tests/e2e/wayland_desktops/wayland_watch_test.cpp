@@ -489,8 +489,9 @@ TEST_P(WaylandWatchTest, FollowModeParksTheWatchOnTheActiveNativeWindow) {
 
 // Only sway changes an output's scale or adds an output while it runs; KWin's virtual outputs
 // take both from its command line.
-TEST_P(WaylandWatchTest, ScaleTwoDrawsEveryPixelAsATwoByTwoBlockAtTheSamePlace) {
-  if (GetParam() != CompositorKind::kSway) GTEST_SKIP() << "KWin's virtual output keeps its scale";
+class SwayOutputsTest : public WaylandWatchTest {};
+
+TEST_P(SwayOutputsTest, ScaleTwoDrawsEveryPixelAsATwoByTwoBlockAtTheSamePlace) {
   const GoldenWatch golden = GoldenWatchIn(0);
   StartWatch(kPlace, golden.fake_time);
   ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
@@ -517,8 +518,7 @@ TEST_P(WaylandWatchTest, ScaleTwoDrawsEveryPixelAsATwoByTwoBlockAtTheSamePlace) 
 
 // The last case on sway: sway 1.7 takes away no headless output it made, and the virtual
 // pointer's coordinates span every output.
-TEST_P(WaylandWatchTest, OnASecondOutputAtItsPlace) {
-  if (GetParam() != CompositorKind::kSway) GTEST_SKIP() << "KWin's virtual outputs are fixed";
+TEST_P(SwayOutputsTest, OnASecondOutputAtItsPlace) {
   ASSERT_TRUE(Sway("create_output"));
   ASSERT_TRUE(Sway("output HEADLESS-2 mode 800x600 position 1280 0"));
   // 100 pixels into the second output.
@@ -573,6 +573,10 @@ INSTANTIATE_TEST_SUITE_P(, BackEndChoiceTest,
 
 INSTANTIATE_TEST_SUITE_P(, WaylandWatchTest,
                          ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin),
+                         CompositorSuffix);
+
+// After the shared cases, which the second output would disturb.
+INSTANTIATE_TEST_SUITE_P(, SwayOutputsTest, ::testing::Values(CompositorKind::kSway),
                          CompositorSuffix);
 
 }  // namespace
