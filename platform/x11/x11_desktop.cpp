@@ -132,6 +132,26 @@ void Desktop::Activate(Window window) {
   XFlush(display_);
 }
 
+void Desktop::AddStates(Window window, const std::vector<const char*>& state_names) {
+  constexpr long kAdd = 1;                                   // _NET_WM_STATE_ADD
+  constexpr long kNormalApplication = 1;                     // the request's source
+  for (std::size_t i = 0; i < state_names.size(); i += 2) {  // two states a message
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = AtomNamed("_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = kAdd;
+    event.xclient.data.l[1] = static_cast<long>(AtomNamed(state_names[i]));
+    event.xclient.data.l[2] =
+        i + 1 < state_names.size() ? static_cast<long>(AtomNamed(state_names[i + 1])) : 0;
+    event.xclient.data.l[3] = kNormalApplication;
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  }
+  XFlush(display_);
+}
+
 void Desktop::SetInitialStates(Window window, const std::vector<const char*>& state_names) {
   std::vector<Atom> states;
   for (const char* name : state_names) states.push_back(AtomNamed(name));

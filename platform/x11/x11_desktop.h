@@ -31,6 +31,9 @@ class Desktop {
   // Asks the window manager to activate the window, as a pager would.
   void Activate(Window window);
 
+  // Asks the window manager to add the states to a mapped window (_NET_WM_STATE messages).
+  void AddStates(Window window, const std::vector<const char*>& state_names);
+
   // Properties that must be in place before the window is first mapped.
   void SetInitialStates(Window window, const std::vector<const char*>& state_names);
   void SetWindowType(Window window, const char* type_name);

@@ -21,6 +21,12 @@
 #include "skin/rgn_table.h"
 
 namespace tavrik {
+namespace {
+
+const std::vector<const char*> kClockWindowStates{
+    "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+
+}  // namespace
 
 X11Platform::X11Platform() {
   // Xlib's input method reads the locale's whole table of compose sequences (half a megabyte
@@ -106,8 +112,7 @@ void X11Platform::MoveClockWindow(PixelPoint top_left) {
 
 void X11Platform::PrepareClockWindow(unsigned long xid) {
   x11::Desktop desktop(fl_display);
-  desktop.SetInitialStates(
-      xid, {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+  desktop.SetInitialStates(xid, kClockWindowStates);
   if (shape_) x11::ApplyShape(fl_display, xid, *shape_);
   if (icon_) desktop.SetIcon(xid, *icon_);
   if (window_->override()) desktop.SetNames(xid, window_->label(), window_->xclass());
@@ -120,6 +125,10 @@ void X11Platform::ShowClockWindowTopMost() {
     return;
   }
   x11::ShowPrepared(*window_, [this](Window xid) { PrepareClockWindow(xid); });
+  // KWin under Xwayland now and then frames the window without the states it found on it.
+  if (move_through_window_manager_) {
+    x11::Desktop(fl_display).AddStates(fl_xid(window_.get()), kClockWindowStates);
+  }
 }
 
 void X11Platform::ShowPicture(const PixelImage& picture, int factor) {

@@ -215,7 +215,9 @@ TEST_P(XwaylandWatchTest, ShownWhereTheFileSaysAtItsSizeAndCutToTheOutline) {
 
 TEST_P(XwaylandWatchTest, PressOutsideTheOutlineReachesTheWindowBeneathAndInsideTheWatch) {
   const Window watch = StartTavrik(IniAt(300, 200));
-  ASSERT_TRUE(WaitUntil([&] { return WatchAt(watch) == Rect{300, 200, 25, 33}; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return WatchAt(watch) == Rect{300, 200, 25, 33} && Shot().At(312, 216) != kBackdropColour;
+  })) << "the watch is not on the screen";
   backdrop_->TakePress();
   // One pixel inside the box's top-left corner: outside the outline. The compositor may take
   // the outline a moment after the window shows.
