@@ -54,6 +54,16 @@ install(TARGETS tavrik RUNTIME DESTINATION bin)
 # the settings marker lies at the same ../share/tavrik/installed from both programs.
 if(TARGET tavrik-wayland)
   install(TARGETS tavrik-wayland RUNTIME DESTINATION libexec)
+  # Its hidden desktop entry, through which KWin lets it see the windows it follows. KWin
+  # matches the entry by its Exec, the program's absolute path, which only the install knows
+  # (`cmake --install --prefix`, also a relative one, and the package's /usr).
+  install(CODE "
+    get_filename_component(TAVRIK_WAYLAND_PROGRAM
+                           \"\${CMAKE_INSTALL_PREFIX}/libexec/tavrik-wayland\" ABSOLUTE)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/tavrik-wayland.desktop.in
+                   ${TAVRIK_PACKAGING_OUT}/tavrik-wayland.desktop @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\" TYPE FILE
+         FILES ${TAVRIK_PACKAGING_OUT}/tavrik-wayland.desktop)")
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/installed DESTINATION share/tavrik)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/tavrik.desktop DESTINATION share/applications)
