@@ -33,9 +33,21 @@ bool LocaltimeTouched(int fd) {
   }
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+struct stat ZoneFile() {
+  struct stat now {};
+  stat("/etc/localtime", &now);  // a missing file stays all zeros
+  return now;
+}
+
 }  // namespace
 
-ZoneWatch::ZoneWatch(std::function<void()> changed) : changed_(std::move(changed)) {
+ZoneWatch::ZoneWatch(std::function<void()> changed)
+    : changed_(std::move(changed)), seen_(ZoneFile()) {
   etc_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (etc_ >= 0 && inotify_add_watch(etc_, "/etc", kReplaced) < 0) {
     close(std::exchange(etc_, -1));
@@ -55,13 +67,20 @@ ZoneWatch::~ZoneWatch() {
 }
 
 void ZoneWatch::EtcChanged(int fd, void* self) {
-  if (LocaltimeTouched(fd)) static_cast<ZoneWatch*>(self)->TakeUpTheZone();
+  if (LocaltimeTouched(fd)) static_cast<ZoneWatch*>(self)->TakeUpTheZoneIfChanged();
 }
 
-// Waiting on the table took the news; there is nothing to read.
-void ZoneWatch::MountsChanged(int, void* self) { static_cast<ZoneWatch*>(self)->TakeUpTheZone(); }
+// Waiting on the table took the news; there is nothing to read. Any mount or unmount in our
+// namespace tells of itself here (a container started, a stick plugged in), so only a new zone
+// file goes on to the C library and a tick.
+void ZoneWatch::MountsChanged(int, void* self) {
+  static_cast<ZoneWatch*>(self)->TakeUpTheZoneIfChanged();
+}
 
-void ZoneWatch::TakeUpTheZone() {
+void ZoneWatch::TakeUpTheZoneIfChanged() {
+  const struct stat now = ZoneFile();
+  if (SameFile(now, seen_)) return;
+  seen_ = now;
   tzset();  // with TZ set this keeps TZ's zone
   changed_();
 }

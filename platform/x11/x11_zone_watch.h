@@ -1,6 +1,8 @@
 // News of the system's time zone: /etc/localtime replaced or rewritten, or a mount over it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace tavrik::x11 {
@@ -19,9 +21,11 @@ class ZoneWatch {
  private:
   static void EtcChanged(int fd, void* self);
   static void MountsChanged(int fd, void* self);
-  void TakeUpTheZone();
+  void TakeUpTheZoneIfChanged();
 
   std::function<void()> changed_;
+  // The zone file as last seen: which file, and when it was written.
+  struct stat seen_ {};
   int etc_ = -1;     // inotify on /etc: a new symlink, a renamed or rewritten file
   int mounts_ = -1;  // /proc/self/mountinfo: a bind mount over /etc/localtime tells inotify nothing
 };
