@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 
 namespace e2e {
 namespace {
+
+constexpr std::int64_t k20040506101015 = 1083838215;
 
 // What the screen may show and still be on time. A true clock changes its second hand a few
 // milliseconds after each second and never leaves a second out; the faults these cases catch
@@ -67,9 +70,24 @@ void PrintTo(const ClockEvent& event, std::ostream* out) {
   *out << event.zone << " from " << event.start << ", steps" << Milliseconds(event.steps) << " ms";
 }
 
-class ClockEventsTest : public ::testing::TestWithParam<std::tuple<ClockEvent, Build>> {
+// A watch on a faked clock that the test may step, and its second hand timed on the screen.
+template <class Param>
+class SteppedClockTest : public ::testing::TestWithParam<Param> {
  protected:
+  explicit SteppedClockTest(Build build) : desktop_(build) {}
+
   Rect WatchAt(Window watch) { return x_.Geometry(watch).value_or(Rect{}); }
+
+  // Starts the watch with its faked clock near `start` (seconds since 1970), a whole number of
+  // seconds from the true clock: so it keeps the true clock's phase, and the test knows the
+  // faked time to the millisecond from its own clock.
+  Window StartAt(std::int64_t start, const std::string& zone) {
+    offset_ = static_cast<double>(start - static_cast<std::int64_t>(std::floor(RealNow())));
+    desktop_.UseSteppableClock(offset_);
+    desktop_.SetZone(zone);
+    x_.MovePointer(2, kScreenHeight - 4);  // no tip while the hand is timed
+    return desktop_.StartTavrik();
+  }
 
   // The faked moments at which the screen showed the watch's picture change, the first one
   // after the call and `count` more, each a new second's hand.
@@ -144,21 +162,19 @@ class ClockEventsTest : public ::testing::TestWithParam<std::tuple<ClockEvent, B
     EXPECT_TRUE(shown) << "the tip read \"" << read << "\" at " << wanted;
   }
 
-  const ClockEvent& event() const { return std::get<0>(GetParam()); }
-
-  TavrikDesktop desktop_{std::get<1>(GetParam())};
+  TavrikDesktop desktop_;
   XSession& x_ = desktop_.session();
   double offset_ = 0;
 };
 
+class ClockEventsTest : public SteppedClockTest<std::tuple<ClockEvent, Build>> {
+ protected:
+  ClockEventsTest() : SteppedClockTest(std::get<1>(GetParam())) {}
+  const ClockEvent& event() const { return std::get<0>(GetParam()); }
+};
+
 TEST_P(ClockEventsTest, SecondHandKeepsToTheTrueSecondAndTheTipShowsTheTime) {
-  // A whole number of seconds from the true clock keeps its phase: the test knows the faked
-  // time to the millisecond from its own clock.
-  offset_ = static_cast<double>(event().start - static_cast<std::int64_t>(std::floor(RealNow())));
-  desktop_.UseSteppableClock(offset_);
-  desktop_.SetZone(event().zone);
-  x_.MovePointer(2, kScreenHeight - 4);  // no tip while the hand is timed
-  const Window watch = desktop_.StartTavrik();
+  const Window watch = StartAt(event().start, event().zone);
   // Ticking: two changes seen, so the first tick's drawing is behind us.
   ASSERT_EQ(PictureChanges(watch, 1).size(), 2u) << "the watch is not ticking";
   if (event().steps.empty()) {
@@ -181,7 +197,6 @@ std::string NameOfBuild(const ::testing::TestParamInfo<std::tuple<ClockEvent, Bu
   return BuildName(std::get<1>(info.param));
 }
 
-constexpr std::int64_t k20040506101015 = 1083838215;
 // The instants come four seconds after the start, so the watch is ticking when they pass.
 INSTANTIATE_TEST_SUITE_P(HalfASecondBack, ClockEventsTest, Case({"UTC", k20040506101015, {-0.5}}),
                          NameOfBuild);
@@ -201,6 +216,44 @@ INSTANTIATE_TEST_SUITE_P(BerlinFallBack, ClockEventsTest,  // 2004-10-31 03:00 C
                          Case({"Europe/Berlin", 1099184396, {}}), NameOfBuild);
 INSTANTIATE_TEST_SUITE_P(Year2038, ClockEventsTest,  // 2038-01-19 03:14:08 UTC
                          Case({"UTC", 2147483644, {}}), NameOfBuild);
+
+// Windows tells its programs when the system time was set and when the machine woke; the watch
+// then ticks at once, showing the new time, rather than at its timer's next tick, most of a
+// second away. Wine tells nothing of a stepped host clock, so a program of ours tells it.
+class SystemEventTest : public SteppedClockTest<const char*> {
+ protected:
+  SystemEventTest() : SteppedClockTest(Build::kWindows) {}
+};
+
+TEST_P(SystemEventTest, TheWatchTicksAtOnceOnTheSteppedClock) {
+  const Window watch = StartAt(k20040506101015, "UTC");
+  const auto trigger = desktop_.ProgramFolder() / "send-now";
+  const auto sender = desktop_.StartWindowsHelper(TAVRIK_WINDOWS_SYSTEM_EVENT,
+                                                  {GetParam(), "Z:" + trigger.string()});
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(trigger.string() + ".ready"); }))
+      << "system_event.exe did not start";
+  ASSERT_EQ(PictureChanges(watch, 1).size(), 2u) << "the watch is not ticking";
+  // Just after a tick: the timer's next one comes three quarters of a second on or later.
+  while (Lateness(RealNow() + offset_) < 0.1 || Lateness(RealNow() + offset_) > 0.25) {
+    usleep(2000);
+  }
+  offset_ -= 10;
+  desktop_.StepClock(offset_);
+  WriteFile(trigger, "");
+  const double asked = RealNow() + offset_;
+  const std::vector<double> changes = PictureChanges(watch, 0);
+  ASSERT_EQ(changes.size(), 1u) << "the watch stopped";
+  std::printf("[ clock    ] %s: the picture changed %ld ms after the message was asked for\n",
+              GetParam(), std::lround((changes[0] - asked) * 1000));
+  EXPECT_LT(changes[0] - asked, 0.45) << "the watch waited for its timer";
+  int status = -1;
+  EXPECT_TRUE(sender->WaitForExit(status, 10000) && status == 0) << "the message was not sent";
+}
+
+// Only Wine's own programs can tell Wine's windows anything, so the Windows build alone.
+std::string WindowsOnly(const ::testing::TestParamInfo<const char*>&) { return "Windows"; }
+INSTANTIATE_TEST_SUITE_P(TimeSet, SystemEventTest, ::testing::Values("time"), WindowsOnly);
+INSTANTIATE_TEST_SUITE_P(Resumed, SystemEventTest, ::testing::Values("resume"), WindowsOnly);
 
 // The zone changed under the running watch, in a mount namespace of its own: from Tokyo, where
 // the faked start reads 19:10:15, to UTC, where it is 10:10:15. The upper half of the watch

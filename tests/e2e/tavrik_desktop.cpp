@@ -351,6 +351,15 @@ Window TavrikDesktop::StartWindowsProbe(const std::filesystem::path& built,
   return StartAndWait(SpecFor(built, arguments), ini_text);
 }
 
+std::unique_ptr<ChildProcess> TavrikDesktop::StartWindowsHelper(
+    const std::filesystem::path& built, const std::vector<std::string>& arguments) {
+  if (build_ != Build::kWindows) throw std::logic_error("a Windows helper needs the Windows build");
+  std::vector<std::string> argv{TAVRIK_WINE, built.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return std::make_unique<ChildProcess>(
+      ProgramSpec{argv, WineEnvironment(DisplayName(), clock_), folder_.path().string(), ""});
+}
+
 Window TavrikDesktop::StartAndWait(const ProgramSpec& spec, const std::string& ini_text) {
   if (!ini_text.empty()) WriteFile(IniPath(), ini_text);
   tavrik_.Start(spec);

@@ -93,6 +93,10 @@ class TavrikDesktop {
   // program's folder, and waits for it to end; its exit status, nothing when it ran too long.
   std::optional<int> RunWindowsProgram(const std::filesystem::path& built,
                                        const std::vector<std::string>& arguments);
+  // A program of tests/win32 started beside the watch, on its display and its clock; the
+  // Windows build only. It ends with the returned process.
+  std::unique_ptr<ChildProcess> StartWindowsHelper(const std::filesystem::path& built,
+                                                   const std::vector<std::string>& arguments);
   // The FAKETIME of the next starts, kFakeStart until set: "@2004-05-06 12:30:00 x0.1" starts
   // the clock there and runs it at a tenth of real speed, so one second shows for a while.
   void SetFakeTime(const std::string& faketime) { clock_.faketime = faketime; }
