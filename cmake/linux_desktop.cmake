@@ -56,14 +56,17 @@ if(TARGET tavrik-wayland)
   install(TARGETS tavrik-wayland RUNTIME DESTINATION libexec)
   # Its hidden desktop entry, through which KWin lets it see the windows it follows. KWin
   # matches the entry by its Exec, the program's absolute path, which only the install knows
-  # (`cmake --install --prefix`, also a relative one, and the package's /usr).
+  # (`cmake --install --prefix`, also a relative one, and the package's /usr). One file per
+  # prefix, as the package and an install elsewhere may be made from this build at once.
   install(CODE "
     get_filename_component(TAVRIK_WAYLAND_PROGRAM
                            \"\${CMAKE_INSTALL_PREFIX}/libexec/tavrik-wayland\" ABSOLUTE)
+    string(SHA1 tavrik_prefix_key \"\${TAVRIK_WAYLAND_PROGRAM}\")
+    set(tavrik_entry ${TAVRIK_PACKAGING_OUT}/wayland-entry-\${tavrik_prefix_key}/tavrik-wayland.desktop)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/tavrik-wayland.desktop.in
-                   ${TAVRIK_PACKAGING_OUT}/tavrik-wayland.desktop @ONLY)
+                   \${tavrik_entry} @ONLY)
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\" TYPE FILE
-         FILES ${TAVRIK_PACKAGING_OUT}/tavrik-wayland.desktop)")
+         FILES \${tavrik_entry})")
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/installed DESTINATION share/tavrik)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/tavrik.desktop DESTINATION share/applications)

@@ -91,4 +91,8 @@ class Compositor {
   CompositorKind kind_;
 };
 
+// KWin as a Plasma session runs it: its restricted interfaces offered only to the programs
+// whose desktop entries, found in data_dirs (as XDG_DATA_DIRS lists them), ask for them.
+std::unique_ptr<Compositor> StartKWinWithPermissionChecks(const std::string& data_dirs);
+
 }  // namespace e2e

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "driver/compositor_rig.h"
 #include "driver/kwin_screenshot.h"
@@ -18,7 +19,10 @@ constexpr char kSocket[] = "tavrik-kwin";
 
 class KWinRig : public Compositor {
  public:
-  KWinRig() : Compositor(CompositorKind::kKWin), folder_(getuid()), bus_(folder_) {
+  // data_dirs: where KWin finds the desktop entries that grant its restricted interfaces, as
+  // a Plasma session has it, its checks on; none: every client gets them.
+  explicit KWinRig(const std::optional<std::string>& data_dirs)
+      : Compositor(CompositorKind::kKWin), folder_(getuid()), bus_(folder_) {
     for (const char* program : {"/usr/bin/kwin_wayland"}) {
       if (access(program, X_OK) != 0)
         throw CompositorUnavailable(std::string(program) + " missing");
@@ -37,7 +41,11 @@ class KWinRig : public Compositor {
                                ready.string() + "'";
     auto env = folder_.Environment();
     env["KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"] = "1";
-    env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
+    if (data_dirs) {
+      env["XDG_DATA_DIRS"] = GrantFakeInputToThisProgram() + ":" + *data_dirs;
+    } else {
+      env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
+    }
     env["QT_QPA_PLATFORM"] = "";
     env["DBUS_SESSION_BUS_ADDRESS"] = bus_.address();
     process_.Start({{binary.string(), "--virtual", "--xwayland", "--no-lockscreen",
@@ -70,6 +78,18 @@ class KWinRig : public Compositor {
   void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
 
  private:
+  // The pointer is fake input from this program, which KWin, its checks on, offers only to the
+  // program a desktop entry names by its absolute path; returns the data folder holding it.
+  std::string GrantFakeInputToThisProgram() {
+    const auto share = folder_.path() / "share";
+    std::filesystem::create_directories(share / "applications");
+    std::ofstream(share / "applications" / "tavrik-e2e-pointer.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Pointer\nNoDisplay=true\nExec="
+        << std::filesystem::read_symlink("/proc/self/exe").string()
+        << "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n";
+    return share.string();
+  }
+
   RigFolder folder_;
   SessionBus bus_;
   ChildProcess process_;
@@ -79,6 +99,10 @@ class KWinRig : public Compositor {
 
 }  // namespace
 
-std::unique_ptr<Compositor> StartKWin() { return std::make_unique<KWinRig>(); }
+std::unique_ptr<Compositor> StartKWin() { return std::make_unique<KWinRig>(std::nullopt); }
+
+std::unique_ptr<Compositor> StartKWinWithPermissionChecks(const std::string& data_dirs) {
+  return std::make_unique<KWinRig>(data_dirs);
+}
 
 }  // namespace e2e

@@ -23,7 +23,7 @@ class SharedCompositorTest : public ::testing::TestWithParam<CompositorKind> {
     if (!started.contains(GetParam())) {
       Slot slot;
       try {
-        slot.compositor = Compositor::Start(GetParam());
+        slot.compositor = StartCompositor();
       } catch (const CompositorUnavailable& e) {
         slot.why_not = e.what();
       }
@@ -37,6 +37,8 @@ class SharedCompositorTest : public ::testing::TestWithParam<CompositorKind> {
   }
 
   Compositor& compositor() { return *compositor_; }
+  // How this suite's compositor starts; each suite starts its own.
+  virtual std::unique_ptr<Compositor> StartCompositor() { return Compositor::Start(GetParam()); }
 
  private:
   struct Slot {

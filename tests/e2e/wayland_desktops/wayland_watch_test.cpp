@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -487,6 +488,68 @@ TEST_P(WaylandWatchTest, FollowModeParksTheWatchOnTheActiveNativeWindow) {
       << "not parked at " << Describe(parked) << " over " << Describe(outer);
 }
 
+// On KWin with its permission checks on, as in a Plasma session, follow mode works through the
+// desktop entry the install puts beside the program: the copy `cmake --install` makes in the
+// build tree, its share folder in XDG_DATA_DIRS.
+class KWinGrantTest : public WaylandWatchTest {
+ public:
+  static void TearDownTestSuite() {
+    WaylandWatchTest::TearDownTestSuite();
+    std::filesystem::remove_all(TAVRIK_GRANT_PREFIX);
+  }
+
+ protected:
+  std::unique_ptr<Compositor> StartCompositor() override {
+    std::filesystem::remove_all(TAVRIK_GRANT_PREFIX);
+    const std::string log = std::string(TAVRIK_GRANT_PREFIX) + ".log";
+    ChildProcess install(
+        {{TAVRIK_CMAKE, "--install", TAVRIK_BUILD_TREE, "--prefix", TAVRIK_GRANT_PREFIX},
+         {},
+         "",
+         log});
+    int status = -1;
+    const bool installed = install.WaitForExit(status, 120000) && status == 0;
+    const std::string said = ReadFile(log).value_or("");
+    std::filesystem::remove(log);
+    // A failure, not a skip: the build tree must install.
+    if (!installed) throw std::runtime_error("cmake --install failed: " + said);
+    return StartKWinWithPermissionChecks(std::string(TAVRIK_GRANT_PREFIX) +
+                                         "/share:/usr/local/share:/usr/share");
+  }
+
+  // The installed tavrik, which becomes the installed tavrik-wayland, its settings in the
+  // user's configuration folder.
+  void StartInstalledWatch(const std::string& ini) {
+    const auto home = folder_.path() / "home";
+    std::filesystem::create_directories(home / ".config" / "tavrik");
+    WriteFile(home / ".config" / "tavrik" / "Tavrik.ini", ini);
+    auto environment = compositor().WaylandClientEnvironment();
+    environment.insert({{"HOME", home.string()},
+                        {"XDG_CONFIG_HOME", ""},
+                        {"DISPLAY", ""},
+                        {"TAVRIK_BACKEND", ""}});
+    // As its desktop entry starts it, with no option.
+    tavrik_.Start({{std::string(TAVRIK_GRANT_PREFIX) + "/bin/tavrik"},
+                   environment,
+                   folder_.path().string(),
+                   (folder_.path() / "tavrik.log").string()});
+  }
+};
+
+TEST_P(KWinGrantTest, InstalledFollowModeParksTheWatchOnTheClickedWindow) {
+  ChildProcess window;
+  const auto outer = OpenSolidWindow(window, 0x20C060);
+  ASSERT_TRUE(outer) << "the window to follow did not show";
+  StartInstalledWatch(std::string("[WATCH]\r\nFIX=TRUE\r\n") + kPlace);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+  compositor().MovePointer(outer->x + outer->width / 2, outer->y + outer->height / 2);
+  compositor().Click(1);
+  PointerAway();
+  const Rect parked = WatchParkedOver(*outer);
+  EXPECT_TRUE(WaitUntil([&] { return StrapAt(parked); }))
+      << "not parked at " << Describe(parked) << " over " << Describe(outer);
+}
+
 // Only sway changes an output's scale or adds an output while it runs; KWin's virtual outputs
 // take both from its command line.
 class SwayOutputsTest : public WaylandWatchTest {};
@@ -573,6 +636,9 @@ INSTANTIATE_TEST_SUITE_P(, BackEndChoiceTest,
 
 INSTANTIATE_TEST_SUITE_P(, WaylandWatchTest,
                          ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin),
+                         CompositorSuffix);
+
+INSTANTIATE_TEST_SUITE_P(, KWinGrantTest, ::testing::Values(CompositorKind::kKWin),
                          CompositorSuffix);
 
 // After the shared cases, which the second output would disturb.
