@@ -363,7 +363,10 @@ std::unique_ptr<ChildProcess> TavrikDesktop::StartWindowsHelper(
 Window TavrikDesktop::StartAndWait(const ProgramSpec& spec, const std::string& ini_text) {
   if (!ini_text.empty()) WriteFile(IniPath(), ini_text);
   tavrik_.Start(spec);
-  const auto window = session_->WaitForWindowByTitle("Tavrik");
+  // Wine starting beside a dozen others on a loaded machine was seen to take over 20 s; a start
+  // that never comes costs only this wait.
+  constexpr auto kStartTimeout = std::chrono::seconds(60);
+  const auto window = session_->WaitForWindowByTitle("Tavrik", kStartTimeout);
   if (!window) {
     const auto unmapped = session_->FindWindowByTitle("Tavrik");
     throw std::runtime_error(std::string("no Tavrik window shown (") +
