@@ -17,6 +17,11 @@ void Timer::Stop() {
   source_ = 0;
 }
 
+void Timer::TickNow() {
+  Stop();
+  if (events_ != nullptr) events_->OnTimer();
+}
+
 int Timer::Fire(void* self) {
   auto* timer = static_cast<Timer*>(self);
   timer->source_ = 0;  // one-shot: the core arms the next tick from inside this one

@@ -15,6 +15,8 @@ class Timer {
   // Arms one tick `delay` from now, replacing a waiting one.
   void Start(std::chrono::milliseconds delay);
   void Stop();
+  // The waiting tick at once, as when the zone changed.
+  void TickNow();
 
  private:
   static int Fire(void* self);

@@ -84,6 +84,8 @@ double WaylandPlatform::ClockWindowDpi() { return kLayoutDpi * Scale(); }
 void WaylandPlatform::CreateClockWindow(ClockEvents& events) {
   window_ = std::make_unique<wayland::LayerWindow>(events);
   timer_.Attach(events);
+  // A new zone shows at once, as a stepped clock does.
+  zone_watch_ = std::make_unique<wayland::ZoneWatch>([this] { timer_.TickNow(); });
   outputs_.OnChange([&events] { events.OnDisplayChange(); });
   window_->OnClosed([this] {
     window_->Hide();

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/wayland/active_window_events.h"
 #include "platform/wayland/gtk_timer.h"
+#include "platform/wayland/gtk_zone_watch.h"
 #include "platform/wayland/layer_window.h"
 #include "platform/wayland/wayland_active_window.h"
 #include "platform/wayland/wayland_outputs.h"
@@ -74,6 +75,7 @@ class WaylandPlatform : public Platform {
   PosixSettingsAccess settings_;
   wayland::Outputs outputs_;
   wayland::Timer timer_;
+  std::unique_ptr<wayland::ZoneWatch> zone_watch_;
   std::unique_ptr<wayland::LayerWindow> window_;
   std::optional<IconImage> icon_;
   // Opened by the first follow step: a watch that never follows asks the compositor nothing.
