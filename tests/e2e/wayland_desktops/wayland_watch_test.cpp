@@ -191,21 +191,22 @@ class WaylandWatchTest : public SharedCompositorTest {
   Screenshot Capture() { return compositor().Capture(); }
   void PointerAway() { compositor().MovePointer(2, Compositor::kHeight - 4); }
 
-  void StartWatch(const std::string& ini, const std::string& faketime = kFakeStart) {
+  // `prefix` runs the program in a setting of its own; with one the program has no TZ.
+  void StartWatch(const std::string& ini, const std::string& faketime = kFakeStart,
+                  std::vector<std::string> prefix = {}) {
     WriteFile(folder_.path() / "Tavrik.ini", ini);
     auto environment = compositor().WaylandClientEnvironment();
-    environment.insert({{"TZ", "UTC"},
-                        {"LD_PRELOAD", TAVRIK_LIBFAKETIME},
+    if (prefix.empty()) environment["TZ"] = "UTC";
+    environment.insert({{"LD_PRELOAD", TAVRIK_LIBFAKETIME},
                         {"FAKETIME", faketime},
                         // GLib's timeouts run on the monotonic clock, which must not crawl.
                         {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                         {"DISPLAY", ""}});
     // sway's IPC socket, as a session started by sway names it to its programs.
     if (GetParam() == CompositorKind::kSway) environment["SWAYSOCK"] = SwaySocket(compositor());
-    tavrik_.Start({{(folder_.path() / "tavrik").string(), "--backend=wayland"},
-                   environment,
-                   folder_.path().string(),
-                   (folder_.path() / "tavrik.log").string()});
+    prefix.insert(prefix.end(), {(folder_.path() / "tavrik").string(), "--backend=wayland"});
+    tavrik_.Start(
+        {prefix, environment, folder_.path().string(), (folder_.path() / "tavrik.log").string()});
   }
 
   std::vector<std::uint32_t> WatchPixels(int x = kWatchX, int y = kWatchY) {
@@ -593,6 +594,51 @@ TEST_P(SwayOutputsTest, OnASecondOutputAtItsPlace) {
   })) << "not on the second output";
 }
 
+// The zone changed under the running watch, in a mount namespace of its own: a bind mount over
+// its /etc/localtime from outside, from Tokyo, where the faked start reads 19:10:15, to UTC, where
+// it is 10:10:15.
+class SwayZoneTest : public WaylandWatchTest {
+ protected:
+  std::string ZoneCopy(const char* zone) {
+    const auto copy = folder_.path() / (std::string("zone-") + zone);
+    std::filesystem::copy_file(std::filesystem::path("/usr/share/zoneinfo") / zone, copy);
+    return copy.string();
+  }
+  bool RunsToSuccess(const std::vector<std::string>& argv) {
+    ChildProcess child({argv, {}, "", ""});
+    int status = -1;
+    return child.WaitForExit(status, 30'000) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+};
+
+TEST_P(SwayZoneTest, TipMovesToTheNewZone) {
+  if (!RunsToSuccess({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/true"})) {
+    GTEST_SKIP() << "no mount namespace of our own can be made here (it takes root)";
+  }
+  const std::string tokyo = ZoneCopy("Japan"), utc = ZoneCopy("UTC");
+  StartWatch(kPlace, "@2004-05-06 19:10:15",
+             {"/usr/bin/unshare", "--propagation", "private", "-m", "/bin/sh", "-c",
+              "mount --bind \"$0\" /etc/localtime && exec \"$@\"", tokyo});
+  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+  compositor().MovePointer(kWatchX + 12, kWatchY + 16);
+  compositor().MovePointer(kWatchX + 13, kWatchY + 17);
+  const Screenshot before = Capture();
+  const Rect below{kWatchX - 200, kWatchY + kWatchHeight, 500, 80};
+  std::string text;
+  const auto tip_reads = [&](const std::string& start) {
+    return WaitUntil([&] {
+      const Screenshot shot = Capture();
+      const std::optional<Rect> tip = ChangedBox(before, shot, below, {});
+      if (!tip || tip->height < 10) return false;
+      text = ReadTipText(shot.Crop(*tip), *tip);
+      return IsTipText(text) && text.rfind(start, 0) == 0;
+    });
+  };
+  ASSERT_TRUE(tip_reads("2004/05/06 19:")) << "not Tokyo's time at the start: \"" << text << "\"";
+  ASSERT_TRUE(RunsToSuccess({"/usr/bin/nsenter", "-t", std::to_string(tavrik_.pid()), "-m",
+                             "/usr/bin/mount", "--bind", utc, "/etc/localtime"}));
+  EXPECT_TRUE(tip_reads("2004/05/06 10:")) << "the tip after the change read \"" << text << "\"";
+}
 // Started without an option, as the desktop entry starts it: the Wayland back-end where the
 // compositor offers layer-shell, the X11 one under Xwayland where it does not (mutter).
 class BackEndChoiceTest : public SharedCompositorTest {};
@@ -639,6 +685,9 @@ INSTANTIATE_TEST_SUITE_P(, WaylandWatchTest,
                          CompositorSuffix);
 
 INSTANTIATE_TEST_SUITE_P(, KWinGrantTest, ::testing::Values(CompositorKind::kKWin),
+                         CompositorSuffix);
+
+INSTANTIATE_TEST_SUITE_P(, SwayZoneTest, ::testing::Values(CompositorKind::kSway),
                          CompositorSuffix);
 
 // After the shared cases, which the second output would disturb.
