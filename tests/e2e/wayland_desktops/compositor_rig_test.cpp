@@ -3,10 +3,8 @@
 #include "driver/shared_compositor.h"  // GoogleTest before Xlib, whose macros clash with it
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
-#include <optional>
-
+#include "driver/patch_window.h"
 #include "driver/wait.h"
 #include "driver/x_session.h"
 
@@ -15,42 +13,6 @@ namespace {
 
 constexpr Rect kPatch{300, 200, 64, 48};
 constexpr std::uint32_t kPatchColour = 0xC03020;
-
-// An unmanaged window of one colour at a fixed place: every compositor shows it where it
-// asks and gives it the pointer there.
-class Patch {
- public:
-  explicit Patch(XSession& x) : x_(x) {
-    Display* d = x.display();
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = kPatchColour;  // the 24-bit TrueColor root's pixel format
-    attributes.event_mask = PointerMotionMask | ButtonPressMask | ButtonReleaseMask;
-    window_ = XCreateWindow(d, x.root(), kPatch.x, kPatch.y, kPatch.width, kPatch.height, 0,
-                            CopyFromParent, InputOutput, CopyFromParent,
-                            CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
-    XMapRaised(d, window_);
-    x.Sync();
-  }
-  ~Patch() {
-    XDestroyWindow(x_.display(), window_);
-    x_.Sync();
-  }
-  // Waits for the next event of that type on the patch.
-  std::optional<XEvent> Next(int type) {
-    XEvent event;
-    bool found = false;
-    WaitUntil([&] {
-      while (!found && XCheckTypedWindowEvent(x_.display(), window_, type, &event)) found = true;
-      return found;
-    });
-    return found ? std::optional<XEvent>(event) : std::nullopt;
-  }
-
- private:
-  XSession& x_;
-  Window window_;
-};
 
 class CompositorRigTest : public SharedCompositorTest {
  protected:
@@ -63,7 +25,7 @@ class CompositorRigTest : public SharedCompositorTest {
 };
 
 TEST_P(CompositorRigTest, ScreenshotShowsAnXWindowWhereItIs) {
-  Patch patch(*x_);
+  PatchWindow patch(*x_, kPatch, kPatchColour);
   ASSERT_TRUE(WaitUntil([&] {
     const Screenshot shot = compositor().Capture();
     return shot.width == Compositor::kWidth && shot.height == Compositor::kHeight &&
@@ -75,7 +37,7 @@ TEST_P(CompositorRigTest, ScreenshotShowsAnXWindowWhereItIs) {
 }
 
 TEST_P(CompositorRigTest, PointerMovesPressesAndReleasesWhereTheScreenShowsIt) {
-  Patch patch(*x_);
+  PatchWindow patch(*x_, kPatch, kPatchColour);
   WaitUntil([&] { return compositor().Capture().At(kPatch.x, kPatch.y) == kPatchColour; });
   compositor().MovePointer(kPatch.x + 10, kPatch.y + 7);
   const auto motion = patch.Next(MotionNotify);

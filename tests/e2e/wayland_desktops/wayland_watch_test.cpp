@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driver/files.h"
+#include "driver/patch_window.h"
 #include "driver/process.h"
 #include "driver/wait.h"
 #include "driver/x_session.h"
@@ -34,40 +35,6 @@ constexpr char kPlace[] = "[LOCATION]\r\nX=3000\r\nY=1995\r\n";
 // The faked clock's start, and what every tip of these cases begins with.
 constexpr char kFakeStart[] = "@2004-05-06 10:10:15";
 constexpr char kFakeDate[] = "2004/05/06 10:1";
-
-class Patch {
- public:
-  explicit Patch(XSession& x) : x_(x) {
-    Display* d = x.display();
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = kPatchColour;
-    attributes.event_mask = ButtonPressMask;
-    window_ = XCreateWindow(d, x.root(), kPatch.x, kPatch.y, kPatch.width, kPatch.height, 0,
-                            CopyFromParent, InputOutput, CopyFromParent,
-                            CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
-    XMapRaised(d, window_);
-    x.Sync();
-  }
-  ~Patch() {
-    XDestroyWindow(x_.display(), window_);
-    x_.Sync();
-  }
-  // The next press the window gets, in its own coordinates.
-  std::optional<XButtonEvent> NextPress() {
-    XEvent event;
-    bool found = false;
-    WaitUntil([&] {
-      found = found || XCheckTypedWindowEvent(x_.display(), window_, ButtonPress, &event);
-      return found;
-    });
-    return found ? std::optional<XButtonEvent>(event.xbutton) : std::nullopt;
-  }
-
- private:
-  XSession& x_;
-  Window window_;
-};
 
 // A box found on the screen: where the pixels differ from an earlier capture.
 std::optional<Rect> ChangedBox(const Screenshot& before, const Screenshot& after, const Rect& area,
@@ -175,7 +142,7 @@ class WaylandWatchTest : public SharedCompositorTest {
     SharedCompositorTest::SetUp();
     if (IsSkipped()) return;
     x_ = std::make_unique<XSession>(compositor().x_display());
-    patch_ = std::make_unique<Patch>(*x_);
+    patch_ = std::make_unique<PatchWindow>(*x_, kPatch, kPatchColour);
     for (const char* built : {TAVRIK_EXECUTABLE, TAVRIK_WAYLAND_EXECUTABLE}) {
       const std::filesystem::path from = built;
       std::filesystem::copy_file(from, folder_.path() / from.filename());
@@ -323,7 +290,7 @@ class WaylandWatchTest : public SharedCompositorTest {
   }
 
   std::unique_ptr<XSession> x_;
-  std::unique_ptr<Patch> patch_;
+  std::unique_ptr<PatchWindow> patch_;
   TempFolder folder_;
   ChildProcess tavrik_;
 };
@@ -358,11 +325,11 @@ TEST_P(WaylandWatchTest, ClicksOutsideTheOutlineReachTheWindowBeneathAndInsideTh
   compositor().Click(2);
   compositor().MovePointer(kWatchX + 1, kWatchY + 1);  // a corner, outside the outline
   compositor().Click(1);
-  const auto press = patch_->NextPress();
+  const auto press = patch_->Next(ButtonPress);
   ASSERT_TRUE(press) << "the click outside the outline did not reach the window beneath";
-  EXPECT_EQ(press->button, 1u) << "the click on the face reached the window beneath";
-  EXPECT_EQ(press->x, kWatchX + 1 - kPatch.x);
-  EXPECT_EQ(press->y, kWatchY + 1 - kPatch.y);
+  EXPECT_EQ(press->xbutton.button, 1u) << "the click on the face reached the window beneath";
+  EXPECT_EQ(press->xbutton.x, kWatchX + 1 - kPatch.x);
+  EXPECT_EQ(press->xbutton.y, kWatchY + 1 - kPatch.y);
 }
 
 TEST_P(WaylandWatchTest, DragMovesTheWatchAndSavesWhereItLanded) {
