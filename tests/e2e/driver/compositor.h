@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -91,8 +92,18 @@ class Compositor {
   CompositorKind kind_;
 };
 
-// KWin as a Plasma session runs it: its restricted interfaces offered only to the programs
-// whose desktop entries, found in data_dirs (as XDG_DATA_DIRS lists them), ask for them.
-std::unique_ptr<Compositor> StartKWinWithPermissionChecks(const std::string& data_dirs);
+// A KWin of a suite's own, unlike the one Compositor::Start gives.
+struct KWinOptions {
+  // Every output's scale. Each output spans kWidth x kHeight layout pixels, so at scale 1.5 it
+  // has 1920 x 1200 device pixels, and its screenshot those.
+  double scale = 1;
+  // Outputs side by side from the left, the first at (0, 0).
+  int outputs = 1;
+  // KWin as a Plasma session runs it: its restricted interfaces offered only to the programs
+  // whose desktop entries, found in these folders (as XDG_DATA_DIRS lists them), ask for them.
+  // None: every client gets them.
+  std::optional<std::string> data_dirs = std::nullopt;
+};
+std::unique_ptr<Compositor> StartKWin(const KWinOptions& options);
 
 }  // namespace e2e

@@ -5,7 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <locale>
+#include <sstream>
 
 #include "driver/compositor_rig.h"
 #include "driver/kwin_screenshot.h"
@@ -19,9 +20,7 @@ constexpr char kSocket[] = "tavrik-kwin";
 
 class KWinRig : public Compositor {
  public:
-  // data_dirs: where KWin finds the desktop entries that grant its restricted interfaces, as
-  // a Plasma session has it, its checks on; none: every client gets them.
-  explicit KWinRig(const std::optional<std::string>& data_dirs)
+  explicit KWinRig(const KWinOptions& options)
       : Compositor(CompositorKind::kKWin), folder_(getuid()), bus_(folder_) {
     for (const char* program : {"/usr/bin/kwin_wayland"}) {
       if (access(program, X_OK) != 0)
@@ -41,8 +40,8 @@ class KWinRig : public Compositor {
                                ready.string() + "'";
     auto env = folder_.Environment();
     env["KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"] = "1";
-    if (data_dirs) {
-      env["XDG_DATA_DIRS"] = GrantFakeInputToThisProgram() + ":" + *data_dirs;
+    if (options.data_dirs) {
+      env["XDG_DATA_DIRS"] = GrantFakeInputToThisProgram() + ":" + *options.data_dirs;
     } else {
       env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
     }
@@ -50,7 +49,8 @@ class KWinRig : public Compositor {
     env["DBUS_SESSION_BUS_ADDRESS"] = bus_.address();
     process_.Start({{binary.string(), "--virtual", "--xwayland", "--no-lockscreen",
                      "--no-global-shortcuts", "--width", std::to_string(kWidth), "--height",
-                     std::to_string(kHeight), "--socket", kSocket, report},
+                     std::to_string(kHeight), "--scale", ScaleText(options.scale), "--output-count",
+                     std::to_string(options.outputs), "--socket", kSocket, report},
                     env,
                     folder_.path().string(),
                     folder_.log()});
@@ -78,6 +78,14 @@ class KWinRig : public Compositor {
   void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
 
  private:
+  // As Qt reads a number: "1.5" whatever the locale.
+  static std::string ScaleText(double scale) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << scale;
+    return text.str();
+  }
+
   // The pointer is fake input from this program, which KWin, its checks on, offers only to the
   // program a desktop entry names by its absolute path; returns the data folder holding it.
   std::string GrantFakeInputToThisProgram() {
@@ -99,10 +107,10 @@ class KWinRig : public Compositor {
 
 }  // namespace
 
-std::unique_ptr<Compositor> StartKWin() { return std::make_unique<KWinRig>(std::nullopt); }
+std::unique_ptr<Compositor> StartKWin() { return std::make_unique<KWinRig>(KWinOptions{}); }
 
-std::unique_ptr<Compositor> StartKWinWithPermissionChecks(const std::string& data_dirs) {
-  return std::make_unique<KWinRig>(data_dirs);
+std::unique_ptr<Compositor> StartKWin(const KWinOptions& options) {
+  return std::make_unique<KWinRig>(options);
 }
 
 }  // namespace e2e

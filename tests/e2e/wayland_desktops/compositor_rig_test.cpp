@@ -59,5 +59,39 @@ TEST_P(CompositorRigTest, PointerMovesPressesAndReleasesWhereTheScreenShowsIt) {
 
 TAVRIK_TEST_ON_COMPOSITORS(CompositorRigTest);
 
+// KWin started with outputs of its own: two side by side at scale 2, the X window scaled up
+// with them.
+class KWinScaledRigTest : public CompositorRigTest {
+ protected:
+  std::unique_ptr<Compositor> StartCompositor() override {
+    return StartKWin({.scale = 2, .outputs = 2});
+  }
+};
+
+TEST_P(KWinScaledRigTest, ScreenshotHoldsBothOutputsInDevicePixels) {
+  PatchWindow patch(*x_, kPatch, kPatchColour);
+  const Rect shown{2 * kPatch.x, 2 * kPatch.y, 2 * kPatch.width, 2 * kPatch.height};
+  Screenshot shot;
+  EXPECT_TRUE(WaitUntil([&] {
+    shot = compositor().Capture();
+    return shot.width == 2 * 2 * Compositor::kWidth && shot.height == 2 * Compositor::kHeight &&
+           shot.At(shown.x, shown.y) == kPatchColour &&
+           shot.At(shown.x + shown.width - 1, shown.y + shown.height - 1) == kPatchColour &&
+           shot.At(shown.x - 1, shown.y) != kPatchColour &&
+           shot.At(shown.x + shown.width, shown.y + shown.height) != kPatchColour;
+  })) << "a "
+      << shot.width << " x " << shot.height << " screenshot";
+  // The pointer stays in layout pixels.
+  compositor().MovePointer(Compositor::kWidth + 40, 30);
+  compositor().MovePointer(kPatch.x + 10, kPatch.y + 7);
+  const auto motion = patch.Next(MotionNotify);
+  ASSERT_TRUE(motion);
+  EXPECT_EQ(motion->xmotion.x_root, kPatch.x + 10);
+  EXPECT_EQ(motion->xmotion.y_root, kPatch.y + 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(, KWinScaledRigTest, ::testing::Values(CompositorKind::kKWin),
+                         CompositorSuffix);
+
 }  // namespace
 }  // namespace e2e

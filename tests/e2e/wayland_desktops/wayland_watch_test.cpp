@@ -481,8 +481,8 @@ class KWinGrantTest : public WaylandWatchTest {
     std::filesystem::remove(log);
     // A failure, not a skip: the build tree must install.
     if (!installed) throw std::runtime_error("cmake --install failed: " + said);
-    return StartKWinWithPermissionChecks(std::string(TAVRIK_GRANT_PREFIX) +
-                                         "/share:/usr/local/share:/usr/share");
+    return StartKWin(
+        {.data_dirs = std::string(TAVRIK_GRANT_PREFIX) + "/share:/usr/local/share:/usr/share"});
   }
 
   // The installed tavrik, which becomes the installed tavrik-wayland, its settings in the
