@@ -31,6 +31,20 @@ int Floor(int value, int scale) {
 }
 int Ceil(int value, int scale) { return -Floor(-value, scale); }
 
+// The box of the pixels that differ between two pictures of one size.
+PixelRect ChangedBox(const PixelImage& a, const PixelImage& b) {
+  PixelRect box{a.width, a.height, 0, 0};
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * a.width + x;
+      if (a.pixels[i] == b.pixels[i]) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+             std::max(box.bottom, y + 1)};
+    }
+  }
+  return box;
+}
+
 // The tip as the other builds draw theirs: black text on the classic pale yellow, in a
 // one-pixel black frame, rather than the theme's.
 constexpr char kTipStyle[] =
@@ -79,12 +93,16 @@ LayerWindow::LayerWindow(ClockEvents& events)
   g_signal_connect(window_, "button-release-event", G_CALLBACK(OnButton), this);
   g_signal_connect(window_, "motion-notify-event", G_CALLBACK(OnMotion), this);
   g_signal_connect(window_, "enter-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(window_, "leave-notify-event", G_CALLBACK(OnLeave), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+  // The tip's text is asked for when it shows, not set at every tick.
+  g_signal_connect(window_, "query-tooltip", G_CALLBACK(OnTipQuery), this);
 }
 
 LayerWindow::~LayerWindow() {
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
+  if (pattern_ != nullptr) cairo_pattern_destroy(pattern_);
   if (surface_ != nullptr) cairo_surface_destroy(surface_);
 }
 
@@ -121,21 +139,25 @@ void LayerWindow::Hide() {
 
 void LayerWindow::SetPicture(const PixelImage& picture, int factor, int scale) {
   factor = std::max(factor, 1);
-  PixelImage blocks;
-  blocks.width = picture.width * factor;
-  blocks.height = picture.height * factor;
-  blocks.pixels.resize(static_cast<std::size_t>(blocks.width) * blocks.height);
-  for (int y = 0; y < blocks.height; ++y) {
-    for (int x = 0; x < blocks.width; ++x) {
-      blocks.pixels[static_cast<std::size_t>(y) * blocks.width + x] =
+  blocks_.width = picture.width * factor;
+  blocks_.height = picture.height * factor;
+  blocks_.pixels.resize(static_cast<std::size_t>(blocks_.width) * blocks_.height);
+  for (int y = 0; y < blocks_.height; ++y) {
+    for (int x = 0; x < blocks_.width; ++x) {
+      blocks_.pixels[static_cast<std::size_t>(y) * blocks_.width + x] =
           picture.At(x / factor, y / factor);
     }
   }
   if (stand_in_) stand_in_->SetPicture(picture, factor, scale);
-  if (blocks == picture_ && scale == scale_) return;
-  picture_ = std::move(blocks);
-  scale_ = std::max(scale, 1);
-  Rebuild();
+  scale = std::max(scale, 1);
+  if (blocks_ == picture_ && scale == scale_) return;
+  const bool same_frame =
+      blocks_.width == picture_.width && blocks_.height == picture_.height && scale == scale_;
+  const PixelRect changed =
+      same_frame ? ChangedBox(blocks_, picture_) : PixelRect{0, 0, blocks_.width, blocks_.height};
+  std::swap(picture_, blocks_);  // both buffers stay, for the next tick
+  scale_ = scale;
+  Rebuild(changed);
 }
 
 LayerWindow& LayerWindow::StartStandIn(ClockEvents& quiet, const Output& output) {
@@ -145,7 +167,7 @@ LayerWindow& LayerWindow::StartStandIn(ClockEvents& quiet, const Output& output)
   stand_in_->outline_ = outline_;
   stand_in_->Resize({layout_.right - layout_.left, layout_.bottom - layout_.top});
   stand_in_->MoveTo({layout_.left, layout_.top}, output);
-  stand_in_->Rebuild();
+  stand_in_->Rebuild({0, 0, picture_.width, picture_.height});
   stand_in_->Show();
   picture_hidden_ = true;
   gtk_widget_queue_draw(window_);
@@ -161,23 +183,29 @@ void LayerWindow::EndStandIn() {
 void LayerWindow::SetOutline(std::vector<PixelRect> rects, int scale) {
   outline_ = std::move(rects);
   scale_ = std::max(scale, 1);
-  Rebuild();
+  Rebuild({0, 0, picture_.width, picture_.height});
   ApplyInputRegion();
 }
 
 void LayerWindow::SetTip(const std::string& text) {
   if (text == tip_) return;
-  tip_ = text;
-  gtk_widget_set_tooltip_text(window_, tip_.empty() ? nullptr : tip_.c_str());
+  const bool had_tip = !tip_.empty();
+  tip_ = text;  // the same length every second: no allocation
+  if (had_tip != !tip_.empty()) gtk_widget_set_has_tooltip(window_, !tip_.empty());
+  // A shown tip follows the ticks; a hidden one is asked for its text when it shows.
+  if (hovered_) gtk_widget_trigger_tooltip_query(window_);
 }
 
 void LayerWindow::GrabPointerEvents(std::function<void(const GdkEvent&)> handler) {
   grab_ = std::move(handler);
 }
 
-void LayerWindow::Rebuild() {
+void LayerWindow::Rebuild(const PixelRect& changed) {
   const int w = picture_.width, h = picture_.height;
   if (w == 0 || h == 0) return;
+  const bool same_size = surface_ != nullptr && cairo_image_surface_get_width(surface_) == w &&
+                         cairo_image_surface_get_height(surface_) == h;
+  if (same_size) cairo_surface_flush(surface_);
   // Outside the outline nothing at all: the compositor shows what lies beneath.
   argb_.assign(static_cast<std::size_t>(w) * h, outline_ ? 0u : kOpaque);
   auto inside = [&](int x, int y) { return picture_.pixels[static_cast<std::size_t>(y) * w + x]; };
@@ -192,11 +220,21 @@ void LayerWindow::Rebuild() {
   } else {
     for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] |= picture_.pixels[i];
   }
-  if (surface_ != nullptr) cairo_surface_destroy(surface_);
-  surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb_.data()),
-                                                 CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  if (same_size) {
+    cairo_surface_mark_dirty(surface_);  // the same memory, which the surface draws from
+  } else {
+    if (pattern_ != nullptr) cairo_pattern_destroy(pattern_);
+    if (surface_ != nullptr) cairo_surface_destroy(surface_);
+    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb_.data()),
+                                                   CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    pattern_ = cairo_pattern_create_for_surface(surface_);
+    cairo_pattern_set_filter(pattern_, CAIRO_FILTER_NEAREST);
+  }
   cairo_surface_set_device_scale(surface_, scale_, scale_);
-  gtk_widget_queue_draw(window_);
+  if (changed.right <= changed.left || changed.bottom <= changed.top) return;
+  const int left = Floor(changed.left, scale_), top = Floor(changed.top, scale_);
+  gtk_widget_queue_draw_area(window_, left, top, Ceil(changed.right, scale_) - left,
+                             Ceil(changed.bottom, scale_) - top);
 }
 
 void LayerWindow::ApplyInputRegion() {
@@ -218,8 +256,7 @@ int LayerWindow::OnDraw(GtkWidget*, void* cairo, LayerWindow* self) {
   if (self->surface_ == nullptr || self->picture_hidden_) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
   } else {
-    cairo_set_source_surface(cr, self->surface_, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, self->pattern_);
   }
   cairo_paint(cr);
   return TRUE;
@@ -237,12 +274,24 @@ int LayerWindow::OnButton(GtkWidget*, GdkEvent* event, LayerWindow* self) {
 }
 
 int LayerWindow::OnMotion(GtkWidget*, GdkEvent* event, LayerWindow* self) {
+  self->hovered_ = true;
   if (self->grab_) {
     self->grab_(*event);
     return TRUE;
   }
   self->events_.OnMouseMove();
   return FALSE;  // the tooltip machinery sees it too
+}
+
+int LayerWindow::OnLeave(GtkWidget*, GdkEvent*, LayerWindow* self) {
+  self->hovered_ = false;
+  return FALSE;
+}
+
+int LayerWindow::OnTipQuery(GtkWidget*, int, int, int, void* tooltip, LayerWindow* self) {
+  if (self->tip_.empty()) return FALSE;
+  gtk_tooltip_set_text(static_cast<GtkTooltip*>(tooltip), self->tip_.c_str());
+  return TRUE;
 }
 
 int LayerWindow::OnDelete(GtkWidget*, GdkEvent*, LayerWindow* self) {

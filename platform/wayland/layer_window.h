@@ -17,6 +17,7 @@
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 typedef union _GdkEvent GdkEvent;
 
 namespace tavrik::wayland {
@@ -63,7 +64,10 @@ class LayerWindow {
   static int OnButton(GtkWidget*, GdkEvent* event, LayerWindow* self);
   static int OnMotion(GtkWidget*, GdkEvent* event, LayerWindow* self);
   static int OnDelete(GtkWidget*, GdkEvent*, LayerWindow* self);
-  void Rebuild();
+  static int OnLeave(GtkWidget*, GdkEvent*, LayerWindow* self);
+  static int OnTipQuery(GtkWidget*, int, int, int, void* tooltip, LayerWindow* self);
+  // `changed` in device pixels: only that part is drawn again.
+  void Rebuild(const PixelRect& changed);
   void ApplyInputRegion();
 
   ClockEvents& events_;
@@ -71,11 +75,14 @@ class LayerWindow {
   bool shown_ = false;
   PixelRect layout_{0, 0, 1, 1};
   PixelImage picture_;  // in device pixels
+  PixelImage blocks_;   // the next picture, made in the same memory every tick
   int scale_ = 1;
   std::optional<std::vector<PixelRect>> outline_;  // in device pixels
   std::vector<std::uint32_t> argb_;
   cairo_surface_t* surface_ = nullptr;
+  cairo_pattern_t* pattern_ = nullptr;  // draws surface_, kept so a frame makes none
   std::string tip_;
+  bool hovered_ = false;  // the pointer is over the watch, where a tip may show
   PixelPoint last_press_{};
   std::function<void(const GdkEvent&)> grab_;
   std::function<void()> closed_;
