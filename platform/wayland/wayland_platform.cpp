@@ -41,24 +41,6 @@ int Layout(int pixels, int scale) {
 WaylandPlatform::WaylandPlatform() = default;
 WaylandPlatform::~WaylandPlatform() = default;
 
-// Settings: the same file, in the same folder, as the X11 build.
-
-std::string WaylandPlatform::SettingsFolder() { return settings_.SettingsFolder(); }
-char WaylandPlatform::PathSeparator() { return settings_.PathSeparator(); }
-
-void WaylandPlatform::GetPrivateProfileString(const std::string& section, const std::string& key,
-                                              std::span<char> buffer, const std::string& path) {
-  settings_.GetPrivateProfileString(section, key, buffer, path);
-}
-
-void WaylandPlatform::WritePrivateProfileString(const std::string& section, const std::string& key,
-                                                const std::string& value, const std::string& path) {
-  settings_.WritePrivateProfileString(section, key, value, path);
-}
-
-void WaylandPlatform::HoldSettingsReading() { settings_.HoldSettingsReading(); }
-void WaylandPlatform::ReleaseSettingsReading() { settings_.ReleaseSettingsReading(); }
-
 // Screen: the core's pixels are layout pixels times the scale of the watch's output.
 
 int WaylandPlatform::Scale() const {

@@ -14,23 +14,14 @@
 #include "platform/wayland/layer_window.h"
 #include "platform/wayland/wayland_active_window.h"
 #include "platform/wayland/wayland_outputs.h"
-#include "platform/x11/profile/posix_settings_access.h"
+#include "platform/x11/profile/posix_settings_platform.h"
 
 namespace tavrik {
 
-class WaylandPlatform : public Platform {
+class WaylandPlatform : public PosixSettingsPlatform {
  public:
   WaylandPlatform();
   ~WaylandPlatform() override;
-
-  std::string SettingsFolder() override;
-  char PathSeparator() override;
-  void GetPrivateProfileString(const std::string& section, const std::string& key,
-                               std::span<char> buffer, const std::string& path) override;
-  void WritePrivateProfileString(const std::string& section, const std::string& key,
-                                 const std::string& value, const std::string& path) override;
-  void HoldSettingsReading() override;
-  void ReleaseSettingsReading() override;
 
   std::vector<Monitor> Monitors() override;
   double TwipsPerPixelX() override;
@@ -72,7 +63,6 @@ class WaylandPlatform : public Platform {
   int Scale() const;
   wayland::ActiveWindowSource& ActiveWindow();
 
-  PosixSettingsAccess settings_;
   wayland::Outputs outputs_;
   wayland::Timer timer_;
   std::unique_ptr<wayland::ZoneWatch> zone_watch_;

@@ -40,24 +40,6 @@ X11Platform::X11Platform() {
 
 X11Platform::~X11Platform() = default;
 
-// Settings.
-
-std::string X11Platform::SettingsFolder() { return settings_.SettingsFolder(); }
-char X11Platform::PathSeparator() { return settings_.PathSeparator(); }
-
-void X11Platform::GetPrivateProfileString(const std::string& section, const std::string& key,
-                                          std::span<char> buffer, const std::string& path) {
-  settings_.GetPrivateProfileString(section, key, buffer, path);
-}
-
-void X11Platform::WritePrivateProfileString(const std::string& section, const std::string& key,
-                                            const std::string& value, const std::string& path) {
-  settings_.WritePrivateProfileString(section, key, value, path);
-}
-
-void X11Platform::HoldSettingsReading() { settings_.HoldSettingsReading(); }
-void X11Platform::ReleaseSettingsReading() { settings_.ReleaseSettingsReading(); }
-
 // Screen.
 
 std::vector<Monitor> X11Platform::Monitors() { return x11::ListMonitors(fl_display); }

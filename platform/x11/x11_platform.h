@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/x11/profile/posix_settings_access.h"
+#include "platform/x11/profile/posix_settings_platform.h"
 #include "platform/x11/x11_active_window.h"
 #include "platform/x11/x11_display_watch.h"
 #include "platform/x11/x11_fonts.h"
@@ -19,19 +19,10 @@
 
 namespace tavrik {
 
-class X11Platform : public Platform {
+class X11Platform : public PosixSettingsPlatform {
  public:
   X11Platform();
   ~X11Platform() override;
-
-  std::string SettingsFolder() override;
-  char PathSeparator() override;
-  void GetPrivateProfileString(const std::string& section, const std::string& key,
-                               std::span<char> buffer, const std::string& path) override;
-  void WritePrivateProfileString(const std::string& section, const std::string& key,
-                                 const std::string& value, const std::string& path) override;
-  void HoldSettingsReading() override;
-  void ReleaseSettingsReading() override;
 
   std::vector<Monitor> Monitors() override;
   double TwipsPerPixelX() override;
@@ -74,7 +65,6 @@ class X11Platform : public Platform {
   PixelRect MonitorOfClockWindow();
   x11::ActiveWindowWatch& ActiveWindow();
 
-  PosixSettingsAccess settings_;
   x11::FontTable fonts_;
   x11::HoverTip tip_;
   x11::Timer timer_;
