@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "clock/run_tavrik.h"
+#include "platform/wayland/gtk_session_end.h"
 #include "platform/wayland/wayland_platform.h"
-#include "platform/x11/x11_session_end.h"
 
 int main(int argc, char** argv) {
-  tavrik::x11::EndOnSessionSignals();
+  tavrik::wayland::EndOnSessionSignals();
   setenv("GDK_BACKEND", "wayland", 1);
   // The watch offers nothing to assistive technologies; their bus would cost a connection.
   setenv("NO_AT_BRIDGE", "1", 1);

@@ -37,6 +37,12 @@ class SharedCompositorTest : public ::testing::TestWithParam<CompositorKind> {
   }
 
   Compositor& compositor() { return *compositor_; }
+  // Stops this suite's compositor under its clients, as a crash or a dropped session does;
+  // a later case of the suite starts another.
+  void LoseCompositor() {
+    compositor_ = nullptr;
+    Started().erase(GetParam());
+  }
   // How this suite's compositor starts; each suite starts its own.
   virtual std::unique_ptr<Compositor> StartCompositor() { return Compositor::Start(GetParam()); }
 
