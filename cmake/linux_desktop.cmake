@@ -3,6 +3,11 @@
 # centres; its manual page; the licence; and the marker that tells the program it was
 # installed. Paths are fixed (bin, share) because the program finds the marker from its own
 # folder (see platform/x11/profile/settings_folder.h).
+#
+# Two components, which the Debian build makes two packages of: tavrik, the X11 program and
+# everything around it, and wayland (tavrik-wayland), the Wayland back-end, so that only who
+# wants it pulls in GTK. `cmake --install` without --component installs both.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME tavrik)
 
 # The icon theme's PNGs, made at build time from the icon's pixel grid, and its SVG.
 set(TAVRIK_ICON_SIZES 16 24 32 48 64 128 256)
@@ -53,7 +58,7 @@ install(TARGETS tavrik RUNTIME DESTINATION bin)
 # The Wayland back-end, which tavrik becomes on a compositor with layer-shell: in libexec, so
 # the settings marker lies at the same ../share/tavrik/installed from both programs.
 if(TARGET tavrik-wayland)
-  install(TARGETS tavrik-wayland RUNTIME DESTINATION libexec)
+  install(TARGETS tavrik-wayland RUNTIME DESTINATION libexec COMPONENT wayland)
   # Its hidden desktop entry, through which KWin lets it see the windows it follows. KWin
   # matches the entry by its Exec, the program's absolute path, which only the install knows
   # (`cmake --install --prefix`, also a relative one, and the package's /usr). One file per
@@ -66,7 +71,11 @@ if(TARGET tavrik-wayland)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/tavrik-wayland.desktop.in
                    \${tavrik_entry} @ONLY)
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\" TYPE FILE
-         FILES \${tavrik_entry})")
+         FILES \${tavrik_entry})"
+    COMPONENT wayland)
+  # A package of its own has its own licence and changelog.
+  install(FILES ${TAVRIK_PACKAGING_OUT}/copyright ${TAVRIK_PACKAGING_OUT}/changelog.gz
+          DESTINATION share/doc/tavrik-wayland COMPONENT wayland)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/installed DESTINATION share/tavrik)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/tavrik.desktop DESTINATION share/applications)

@@ -1,4 +1,4 @@
-# The release packages, made by CPack from the install rules: a Debian package of the Linux
+# The release packages, made by CPack from the install rules: the Debian packages of the Linux
 # build (cpack --preset linux) and a zip of the Windows build (cpack --preset windows).
 set(CPACK_PACKAGE_NAME tavrik)
 set(CPACK_PACKAGE_VENDOR "${TAVRIK_MAKERS}")
@@ -39,5 +39,26 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVRIK_HOMEPAGE}")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # Two packages from the install's two components (see linux_desktop.cmake): tavrik, which
+  # runs on X11 and under Xwayland and needs no GTK, and tavrik-wayland beside it, the native
+  # Wayland back-end that tavrik becomes where it is installed; dpkg-shlibdeps gives each
+  # package the libraries of its own programs.
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL tavrik)
+  set(CPACK_DEBIAN_TAVRIK_PACKAGE_NAME tavrik)
+  set(CPACK_DEBIAN_TAVRIK_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+  if(TARGET tavrik-wayland)
+    list(APPEND CPACK_COMPONENTS_ALL wayland)
+    set(CPACK_DEBIAN_WAYLAND_PACKAGE_NAME tavrik-wayland)
+    # Depends: tavrik (= the same version), put first.
+    set(CPACK_COMPONENT_WAYLAND_DEPENDS tavrik)
+    set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+    string(JOIN "\n" CPACK_DEBIAN_WAYLAND_DESCRIPTION
+           "The native Wayland back-end of Tavrik, for desktops whose compositor offers"
+           "layer-shell (KDE Plasma, sway and the other wlroots desktops): there the watch"
+           "is cut to its outline, lets clicks outside it through and stays where it was"
+           "put. tavrik starts it by itself where it is installed; without it tavrik runs"
+           "under Xwayland. It uses GTK 3 and gtk-layer-shell.")
+  endif()
 endif()
 include(CPack)

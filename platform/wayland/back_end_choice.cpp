@@ -60,9 +60,14 @@ void BecomeChosenBackEnd(int argc, char** argv) {
   const std::optional<BackEnd> forced = ForcedBackEnd(argc, argv);
   if (forced == BackEnd::kX11) return;
   const std::string program = WaylandProgramBeside(ExecutableFolder());
+  // Forced, it fails as the Wayland program itself does on a compositor without layer-shell;
+  // unforced, its absence (tavrik without the tavrik-wayland package) is no fault.
   if (forced == BackEnd::kWayland && program.empty()) {
-    std::fputs("tavrik: the Wayland back-end is not installed; running on X11\n", stderr);
-    return;
+    std::fputs(
+        "tavrik: the Wayland back-end (tavrik-wayland) is not installed; run tavrik "
+        "--backend=x11\n",
+        stderr);
+    std::exit(1);
   }
   if (!forced && (program.empty() || !WaylandChosenByDesktop())) return;
   ::execv(program.c_str(), argv);

@@ -17,7 +17,8 @@ std::optional<BackEnd> ForcedBackEnd(int argc, char** argv);
 std::string WaylandProgramBeside(const std::string& executable_folder);
 
 // Becomes the Wayland program when it is forced, or else in a Wayland session whose compositor
-// offers layer-shell, if it is found; returns when X11 is to run.
+// offers layer-shell, if it is found; returns when X11 is to run. Forced but not found, it
+// says so and ends the process with status 1.
 void BecomeChosenBackEnd(int argc, char** argv);
 
 }  // namespace tavrik

@@ -1,16 +1,21 @@
-// The watch as the Debian package installed it, started as an ordinary user would start it
-// from the application menu: /usr/bin/tavrik, a non-root account, a fresh home folder. Run by
-// scripts/test-deb-package between installing and removing the package, not by ctest itself.
-#include <gtest/gtest.h>
+// The watch as the Debian packages installed it, started as a user would start it from the
+// application menu: /usr/bin/tavrik, a fresh home folder; on X11 as a non-root account, and on
+// sway with tavrik alone (the X11 program under Xwayland) and with tavrik-wayland beside it (the
+// Wayland back-end). Run by scripts/test-deb-package between installing and removing the
+// packages, each case when its packages are in place, not by ctest itself.
+#include <gtest/gtest.h>  // before Xlib, whose macros clash with it
 #include <pwd.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "driver/compositor.h"
 #include "driver/files.h"
 #include "driver/process.h"
+#include "driver/wait.h"
 #include "driver/x_server.h"
 #include "driver/x_session.h"
 #include "watch_expectations.h"
@@ -21,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kInstalled[] = "/usr/bin/tavrik";
+constexpr char kInstalledWayland[] = "/usr/libexec/tavrik-wayland";
 
 // The real user id that the process runs under, from the process table.
 int RealUid(pid_t pid) {
@@ -95,6 +101,72 @@ TEST_P(InstalledPackage, WatchShowsAndADragSavesInTheUsersConfigFolder) {
 
 INSTANTIATE_TEST_SUITE_P(, InstalledPackage, ::testing::Values("nobody", "root"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The installed tavrik started on sway as its desktop entry starts it, with no option, in a
+// session that names both displays; the watch at the place its file gives.
+class InstalledOnSway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      sway_ = Compositor::Start(CompositorKind::kSway);
+    } catch (const CompositorUnavailable& e) {
+      GTEST_SKIP() << "sway cannot start here: " << e.what();
+    }
+    sway_->MovePointer(2, Compositor::kHeight - 4);
+  }
+  void TearDown() override { tavrik_.Stop(); }
+
+  void StartInstalledWatch() {
+    const fs::path settings = home_.path() / ".config" / "tavrik";
+    fs::create_directories(settings);
+    WriteFile(settings / "Tavrik.ini", "[LOCATION]\r\nX=3000\r\nY=1995\r\n");
+    auto environment = sway_->WaylandClientEnvironment();
+    for (const auto& [name, value] : sway_->XClientEnvironment()) {
+      if (name == "DISPLAY" || name == "XAUTHORITY") environment[name] = value;
+    }
+    environment.insert({{"HOME", home_.path().string()},
+                        {"XDG_CONFIG_HOME", ""},
+                        {"TAVRIK_BACKEND", ""},
+                        {"TZ", "UTC"},
+                        {"LD_PRELOAD", TAVRIK_LIBFAKETIME},
+                        {"FAKETIME", black_.fake_time},
+                        // GLib's timeouts run on the monotonic clock, which must not crawl.
+                        {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}});
+    tavrik_.Start({{kInstalled}, environment, home_.path().string(), Log().string()});
+  }
+  // The black watch at (200, 133), as the screen shows it.
+  bool WatchShown() {
+    return ShowsGolden(black_, sway_->Capture().Crop({200, 133, kWatchWidth, kWatchHeight}));
+  }
+  // The program the watch's process runs, from the process table.
+  std::string Program() {
+    std::error_code error;
+    return fs::read_symlink("/proc/" + std::to_string(tavrik_.pid()) + "/exe", error).string();
+  }
+  fs::path Log() const { return home_.path() / "tavrik.log"; }
+
+  std::unique_ptr<Compositor> sway_;
+  TempFolder home_;
+  const GoldenWatch black_ = GoldenWatchIn(0);
+  ChildProcess tavrik_;
+};
+
+TEST_F(InstalledOnSway, TavrikAloneRunsTheX11ProgramUnderXwaylandQuietly) {
+  ASSERT_FALSE(fs::exists(kInstalledWayland)) << "install tavrik without tavrik-wayland";
+  StartInstalledWatch();
+  EXPECT_TRUE(WaitUntil([&] { return WatchShown(); }))
+      << "no watch at its place; log: " << ReadFile(Log()).value_or("(none)");
+  EXPECT_EQ(Program(), kInstalled);
+  EXPECT_EQ(ReadFile(Log()).value_or("(no log)"), "");
+}
+
+TEST_F(InstalledOnSway, WithTavrikWaylandTavrikBecomesTheWaylandBackEnd) {
+  ASSERT_TRUE(fs::exists(kInstalledWayland)) << "install tavrik-wayland";
+  StartInstalledWatch();
+  EXPECT_TRUE(WaitUntil([&] { return WatchShown(); }))
+      << "no watch at its place; log: " << ReadFile(Log()).value_or("(none)");
+  EXPECT_EQ(Program(), kInstalledWayland);
+}
 
 }  // namespace
 }  // namespace e2e

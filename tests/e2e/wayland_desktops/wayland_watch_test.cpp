@@ -696,8 +696,42 @@ TEST_P(SwaySessionEndTest, CompositorGoneEndsTheProgramAndWritesNothing) {
 }
 
 // Started without an option, as the desktop entry starts it: the Wayland back-end where the
-// compositor offers layer-shell, the X11 one under Xwayland where it does not (mutter).
-class BackEndChoiceTest : public SharedCompositorTest {};
+// compositor offers layer-shell, the X11 one under Xwayland where it does not (mutter), or
+// where the Wayland program is not installed.
+class BackEndChoiceTest : public SharedCompositorTest {
+ protected:
+  // tavrik, and tavrik-wayland beside it if `with_wayland`, in a session that names both
+  // displays; what it prints goes to the log.
+  void StartTavrik(bool with_wayland, const std::vector<std::string>& options = {},
+                   const std::string& backend_variable = "") {
+    const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(TAVRIK_EXECUTABLE, folder_.path() / "tavrik", overwrite);
+    if (with_wayland) {
+      std::filesystem::copy_file(TAVRIK_WAYLAND_EXECUTABLE, folder_.path() / "tavrik-wayland",
+                                 overwrite);
+    }
+    WriteFile(folder_.path() / "Tavrik.ini", kPlace);
+    auto environment = compositor().WaylandClientEnvironment();
+    // A desktop session names both its displays; the X client environment empties the other.
+    for (const auto& [name, value] : compositor().XClientEnvironment()) {
+      if (name == "DISPLAY" || name == "XAUTHORITY") environment[name] = value;
+    }
+    environment["TAVRIK_BACKEND"] = backend_variable;
+    std::vector<std::string> argv{(folder_.path() / "tavrik").string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    tavrik_.Start({argv, environment, folder_.path().string(), Log().string()});
+  }
+  std::filesystem::path Log() const { return folder_.path() / "tavrik.log"; }
+  // Shown on the screen by whichever back-end runs.
+  bool WatchAtItsPlace() {
+    const Screenshot shot = compositor().Capture();
+    return shot.At(kWatchX + 8, kWatchY + 1) == 0x000000 &&
+           shot.At(kWatchX + 12, kWatchY + 2) == 0x808080;
+  }
+
+  TempFolder folder_;
+  ChildProcess tavrik_;
+};
 
 std::string ProcessName(pid_t pid) {
   std::string name = ReadFile("/proc/" + std::to_string(pid) + "/comm").value_or("");
@@ -706,29 +740,37 @@ std::string ProcessName(pid_t pid) {
 }
 
 TEST_P(BackEndChoiceTest, LayerShellChoosesTheWaylandBackEndAndItsLackTheX11One) {
-  TempFolder folder;
-  for (const char* built : {TAVRIK_EXECUTABLE, TAVRIK_WAYLAND_EXECUTABLE}) {
-    const std::filesystem::path from = built;
-    std::filesystem::copy_file(from, folder.path() / from.filename());
-  }
-  WriteFile(folder.path() / "Tavrik.ini", kPlace);
-  auto environment = compositor().WaylandClientEnvironment();
-  // A desktop session names both its displays; the X client environment empties the other.
-  for (const auto& [name, value] : compositor().XClientEnvironment()) {
-    if (name == "DISPLAY" || name == "XAUTHORITY") environment[name] = value;
-  }
-  environment["TAVRIK_BACKEND"] = "";
-  ChildProcess tavrik(
-      {{(folder.path() / "tavrik").string()}, environment, folder.path().string(), ""});
+  StartTavrik(true);
   const bool layer_shell = GetParam() != CompositorKind::kMutter;
   const std::string wanted = layer_shell ? "tavrik-wayland" : "tavrik";
-  // Shown on the screen by whichever back-end runs, and that one in the process table.
-  EXPECT_TRUE(WaitUntil([&] {
-    const Screenshot shot = compositor().Capture();
-    return shot.At(kWatchX + 8, kWatchY + 1) == 0x000000 &&
-           shot.At(kWatchX + 12, kWatchY + 2) == 0x808080;
-  })) << "no watch at its place";
-  EXPECT_EQ(ProcessName(tavrik.pid()), wanted);
+  EXPECT_TRUE(WaitUntil([&] { return WatchAtItsPlace(); })) << "no watch at its place";
+  EXPECT_EQ(ProcessName(tavrik_.pid()), wanted);
+}
+
+// tavrik installed without tavrik-wayland: the X11 program, with no word of what is missing.
+TEST_P(BackEndChoiceTest, WithoutTheWaylandProgramTheX11OneRunsQuietly) {
+  StartTavrik(false);
+  EXPECT_TRUE(WaitUntil([&] { return WatchAtItsPlace(); })) << "no watch at its place";
+  EXPECT_EQ(ProcessName(tavrik_.pid()), "tavrik");
+  EXPECT_EQ(ReadFile(Log()).value_or("(no log)"), "");
+}
+
+// Forced, by the option or the variable, the missing Wayland program is a failure in one line.
+TEST_P(BackEndChoiceTest, ForcedWaylandWithoutTheWaylandProgramSaysSoAndFails) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string variable;
+  };
+  for (const Case& c : {Case{{"--backend=wayland"}, ""}, Case{{}, "wayland"}}) {
+    SCOPED_TRACE(c.options.empty() ? "TAVRIK_BACKEND=" + c.variable : c.options[0]);
+    StartTavrik(false, c.options, c.variable);
+    int status = -1;
+    ASSERT_TRUE(tavrik_.WaitForExit(status, 20000)) << "still running";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+    EXPECT_EQ(ReadFile(Log()).value_or(""),
+              "tavrik: the Wayland back-end (tavrik-wayland) is not installed; run tavrik "
+              "--backend=x11\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, BackEndChoiceTest,
