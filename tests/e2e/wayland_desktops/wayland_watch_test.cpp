@@ -9,12 +9,17 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +30,10 @@
 #include "driver/x_session.h"
 #include "golden_picture.h"
 #include "watch_expectations.h"
+
+#ifndef TAVRIK_MALLOC_COUNTER  // bench/ names it when it builds the counter
+#define TAVRIK_MALLOC_COUNTER ""
+#endif
 
 namespace e2e {
 namespace {
@@ -175,6 +184,9 @@ class WaylandWatchTest : public SharedCompositorTest {
                         {"DISPLAY", ""}});
     // sway's IPC socket, as a session started by sway names it to its programs.
     if (GetParam() == CompositorKind::kSway) environment["SWAYSOCK"] = SwaySocket(compositor());
+    for (const auto& [name, value] : more_environment_) {
+      environment[name] = name == "LD_PRELOAD" ? environment[name] + " " + value : value;
+    }
     prefix.insert(prefix.end(), {(folder_.path() / "tavrik").string(), "--backend=wayland"});
     tavrik_.Start(
         {prefix, environment, folder_.path().string(), (folder_.path() / "tavrik.log").string()});
@@ -297,6 +309,7 @@ class WaylandWatchTest : public SharedCompositorTest {
   std::unique_ptr<PatchWindow> patch_;
   TempFolder folder_;
   ChildProcess tavrik_;
+  std::map<std::string, std::string> more_environment_;  // LD_PRELOAD adds to the faked clock's
 };
 
 TEST_P(WaylandWatchTest, ShowsExactlyTheWatchAtItsPlaceAboveAWindowCutToItsOutline) {
@@ -695,6 +708,54 @@ TEST_P(SwaySessionEndTest, CompositorGoneEndsTheProgramAndWritesNothing) {
   EXPECT_EQ(Temporaries(), std::vector<std::string>{});
 }
 
+// The watch left alone, its heap allocations counted by the preload library that
+// scripts/compare-clocks measures with. Each tick draws a new second, and allocates only what
+// GTK's drawing of that frame does: queueing it on the frame clock, GDK's new shared-memory
+// buffer (sway keeps the one it shows until the next comes), the read-back of the unchanged
+// part, and a message block for each request and event in libwayland. That came to 52 or 53
+// a frame with GTK 3.24.38, cairo 1.16 and libwayland 1.21 on sway 1.7; the watch's own tick
+// once added a dozen more, most in setting the tip's text every second.
+class SwayTickAllocationsTest : public WaylandWatchTest {
+ protected:
+  // GTK's frame and a little room, so that a tick missed between two looks at the screen
+  // over the whole run still fits.
+  static constexpr int kTickAllocations = 56;
+
+  std::optional<std::uint64_t> Allocations() {
+    std::array<std::uint64_t, 3> counts{};  // malloc, calloc, realloc
+    std::ifstream in(folder_.path() / "heap-allocations", std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(counts.data()), sizeof counts)) return std::nullopt;
+    return counts[0] + counts[1] + counts[2];
+  }
+  bool NextSecondShown() {
+    const auto before = WatchPixels();
+    return WaitUntil([&] { return WatchPixels() != before; });
+  }
+};
+
+TEST_P(SwayTickAllocationsTest, ATickAllocatesNoMoreThanGtkDrawingItsFrame) {
+  if (std::string_view(TAVRIK_MALLOC_COUNTER).empty()) {
+    GTEST_SKIP() << "the allocation counter is built with the benchmarks, which are off";
+  }
+  more_environment_ = {
+      {"LD_PRELOAD", TAVRIK_MALLOC_COUNTER},
+      {"TAVRIK_MALLOC_COUNT_FILE", (folder_.path() / "heap-allocations").string()}};
+  StartWatch(kPlace);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+  // Warm: the first ticks have drawn every hand and whatever is set up on first use.
+  for (int second = 0; second < 3; ++second) ASSERT_TRUE(NextSecondShown());
+  const auto warm = Allocations();
+  ASSERT_TRUE(warm.has_value());
+  ASSERT_GT(*warm, 0u) << "the counter saw no start-up: it is not loaded";
+
+  constexpr int kTicks = 20;
+  for (int tick = 0; tick < kTicks; ++tick) ASSERT_TRUE(NextSecondShown()) << tick;
+  const auto ticked = Allocations();
+  ASSERT_TRUE(ticked.has_value());
+  EXPECT_LE(*ticked - *warm, std::uint64_t{kTicks} * kTickAllocations)
+      << "over " << kTicks << " ticks";
+}
+
 // Started without an option, as the desktop entry starts it: the Wayland back-end where the
 // compositor offers layer-shell, the X11 one under Xwayland where it does not (mutter), or
 // where the Wayland program is not installed.
@@ -789,6 +850,9 @@ INSTANTIATE_TEST_SUITE_P(, SwayZoneTest, ::testing::Values(CompositorKind::kSway
                          CompositorSuffix);
 
 INSTANTIATE_TEST_SUITE_P(, SwaySessionEndTest, ::testing::Values(CompositorKind::kSway),
+                         CompositorSuffix);
+
+INSTANTIATE_TEST_SUITE_P(, SwayTickAllocationsTest, ::testing::Values(CompositorKind::kSway),
                          CompositorSuffix);
 
 // After the shared cases, which the second output would disturb.
