@@ -1,5 +1,6 @@
 #include "platform/wayland/wayland_outputs.h"
 
+#include <gdk/gdkwayland.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -11,15 +12,29 @@ namespace {
 
 PixelRect RectOf(const GdkRectangle& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
+wl_display* WlDisplay(GdkDisplay* display) {
+  return display != nullptr && GDK_IS_WAYLAND_DISPLAY(display)
+             ? gdk_wayland_display_get_wl_display(display)
+             : nullptr;
+}
+
+wl_output* WlOutput(GdkMonitor* monitor) {
+  return GDK_IS_WAYLAND_MONITOR(monitor) ? gdk_wayland_monitor_get_wl_output(monitor) : nullptr;
+}
+
 }  // namespace
 
-Outputs::Outputs() : display_(gdk_display_get_default()) {
+Outputs::Outputs() : display_(gdk_display_get_default()), places_(WlDisplay(display_)) {
   if (display_ == nullptr) return;
+  places_.OnChange([this] { Changed(this); });
   auto on_added = +[](GdkDisplay*, GdkMonitor* monitor, Outputs* self) {
     self->Watch(monitor);
     Changed(self);
   };
-  auto on_removed = +[](GdkDisplay*, GdkMonitor*, Outputs* self) { Changed(self); };
+  auto on_removed = +[](GdkDisplay*, GdkMonitor* monitor, Outputs* self) {
+    self->places_.Forget(WlOutput(monitor));
+    Changed(self);
+  };
   g_signal_connect(display_, "monitor-added", G_CALLBACK(on_added), this);
   g_signal_connect(display_, "monitor-removed", G_CALLBACK(on_removed), this);
   for (int i = 0; i < gdk_display_get_n_monitors(display_); ++i) {
@@ -38,6 +53,7 @@ Outputs::~Outputs() {
 void Outputs::OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
 void Outputs::Watch(GdkMonitor* monitor) {
+  places_.Watch(WlOutput(monitor));
   auto on_notify = +[](GdkMonitor*, GParamSpec*, Outputs* self) { Changed(self); };
   g_signal_connect(monitor, "notify::geometry", G_CALLBACK(on_notify), this);
   g_signal_connect(monitor, "notify::scale-factor", G_CALLBACK(on_notify), this);
@@ -69,8 +85,9 @@ void Outputs::Read() const {
     if (geometry.width <= 0 || geometry.height <= 0) continue;  // not yet described
     const bool primary = !any_primary && gdk_monitor_is_primary(monitor);
     any_primary = any_primary || primary;
+    const PixelRect layout = places_.Of(WlOutput(monitor)).value_or(RectOf(geometry));
     outputs.push_back(
-        {RectOf(geometry), std::max(1, gdk_monitor_get_scale_factor(monitor)), primary, monitor});
+        {layout, std::max(1, gdk_monitor_get_scale_factor(monitor)), primary, monitor});
   }
   if (!any_primary && !outputs.empty()) outputs.front().primary = true;
   for (const Output& output : outputs) monitors_.push_back({output.layout, output.primary});

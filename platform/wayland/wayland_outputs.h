@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/wayland/xdg_output_places.h"
 
 typedef struct _GdkDisplay GdkDisplay;
 typedef struct _GdkMonitor GdkMonitor;
@@ -43,6 +44,7 @@ class Outputs {
   void Read() const;
 
   GdkDisplay* display_;
+  XdgOutputPlaces places_;
   std::function<void()> changed_;
   mutable bool stale_ = true;
   mutable std::vector<Output> outputs_;
