@@ -25,6 +25,7 @@ TAVRIK_TEST_ONLY_PACKAGES=(
   # Wayland desktops with their Xwayland for the end-to-end tests, their pointers and screenshots
   sway grim kwin-wayland mutter xwayland weston dbus-daemon
   libwayland-dev libwayland-bin plasma-wayland-protocols libglib2.0-dev
+  libkf5screen-bin qtwayland5  # kscreen-doctor switching KWin's outputs off and on
   # Follow mode over a GTK window that draws its own title bar, on a compositing window manager
   xfwm4 xfconf
   mmdebstrap  # scripts/test-fresh-root: a newcomer's first run on a Debian root made afresh

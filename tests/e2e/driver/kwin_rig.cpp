@@ -7,6 +7,8 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include "driver/compositor_rig.h"
 #include "driver/kwin_screenshot.h"
@@ -72,7 +74,17 @@ class KWinRig : public Compositor {
     StopCompositor(process_);
   }
 
-  Screenshot Capture() override { return CaptureKWinWorkspace(bus_.address()); }
+  // KWin cancels a screenshot when an output comes or goes while it takes it: the next one
+  // shows the new outputs.
+  Screenshot Capture() override {
+    for (int attempt = 1;; ++attempt) {
+      try {
+        return CaptureKWinWorkspace(bus_.address());
+      } catch (const std::runtime_error& e) {
+        if (attempt == 5 || std::string(e.what()).find("Cancelled") == std::string::npos) throw;
+      }
+    }
+  }
   void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
   void PressButton(unsigned int button) override { pointer_->Button(button, true); }
   void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -147,6 +148,16 @@ std::string SwaySocket(const Compositor& compositor) {
     if (entry.path().filename().string().starts_with("sway-ipc.")) return entry.path().string();
   }
   return "";
+}
+
+// Sends sway a command, as its user would with swaymsg; its reply, if wanted, in `reply`.
+bool SwayCommand(const Compositor& compositor, const std::vector<std::string>& request,
+                 const std::filesystem::path& reply = {}) {
+  std::vector<std::string> argv{"/usr/bin/swaymsg", "-s", SwaySocket(compositor)};
+  argv.insert(argv.end(), request.begin(), request.end());
+  ChildProcess swaymsg({argv, {}, "", reply.string()});
+  int status = -1;
+  return swaymsg.WaitForExit(status, 20000) && status == 0;
 }
 
 class WaylandWatchTest : public SharedCompositorTest {
@@ -284,12 +295,7 @@ class WaylandWatchTest : public SharedCompositorTest {
     return FramedBox(shot, *box, shot.At(Compositor::kWidth - 1, 0), colour);
   }
   // Sends sway a command, as its user would with swaymsg.
-  bool Sway(const std::string& command) {
-    ChildProcess swaymsg(
-        {{"/usr/bin/swaymsg", "-s", SwaySocket(compositor()), command}, {}, "", ""});
-    int status = -1;
-    return swaymsg.WaitForExit(status, 20000) && status == 0;
-  }
+  bool Sway(const std::string& command) { return SwayCommand(compositor(), {command}); }
 
   // The watch's strap, which no hand crosses, at that place.
   bool StrapAt(const Rect& place) {
@@ -535,8 +541,8 @@ TEST_P(KWinGrantTest, InstalledFollowModeParksTheWatchOnTheClickedWindow) {
       << "not parked at " << Describe(parked) << " over " << Describe(outer);
 }
 
-// Only sway changes an output's scale or adds an output while it runs; KWin's virtual outputs
-// take both from its command line.
+// Only sway changes an output's scale while it runs; KWin's virtual outputs take it from its
+// command line.
 class SwayOutputsTest : public WaylandWatchTest {};
 
 TEST_P(SwayOutputsTest, ScaleTwoDrawsEveryPixelAsATwoByTwoBlockAtTheSamePlace) {
@@ -564,18 +570,124 @@ TEST_P(SwayOutputsTest, ScaleTwoDrawsEveryPixelAsATwoByTwoBlockAtTheSamePlace) {
   EXPECT_EQ(Ini("Y"), "1995") << "a change of scale moved the watch";
 }
 
-// The last case on sway: sway 1.7 takes away no headless output it made, and the virtual
-// pointer's coordinates span every output.
-TEST_P(SwayOutputsTest, OnASecondOutputAtItsPlace) {
-  ASSERT_TRUE(Sway("create_output"));
-  ASSERT_TRUE(Sway("output HEADLESS-2 mode 800x600 position 1280 0"));
-  // 100 pixels into the second output.
-  StartWatch("[LOCATION]\r\nX=20700\r\nY=1995\r\n");
-  const Rect watch{1380, kWatchY, kWatchWidth, kWatchHeight};
-  EXPECT_TRUE(WaitUntil([&] {
+// Two outputs side by side, the primary at (0, 0) and a second one right of it: on sway one
+// 800 x 600 made while it runs, on KWin a second virtual one of the same size as the first.
+class OutputsTest : public WaylandWatchTest {
+ protected:
+  std::unique_ptr<Compositor> StartCompositor() override {
+    if (GetParam() == CompositorKind::kKWin) return StartKWin(KWinOptions{.outputs = 2});
+    auto sway = Compositor::Start(GetParam());
+    if (!SwayCommand(*sway, {"create_output"}) ||
+        !SwayCommand(*sway, {"output HEADLESS-2 mode 800x600 position 1280 0"})) {
+      throw std::runtime_error("sway made no second output");
+    }
+    return sway;
+  }
+  void SetUp() override {
+    WaylandWatchTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(WaitUntil([&] { return Capture().width == Second().x + Second().width; }))
+        << "the screen does not span both outputs";
+  }
+
+  Rect Second() const {
+    return GetParam() == CompositorKind::kKWin ? Rect{1280, 0, 1280, 800} : Rect{1280, 0, 800, 600};
+  }
+  // Whether the screen shows exactly the watch's pixels at that place.
+  bool GoldenAt(const GoldenWatch& golden, int x, int y) {
     const Screenshot shot = Capture();
-    return shot.width == 1280 + 800 && StrapAt(watch);
-  })) << "not on the second output";
+    if (shot.width < x + kWatchWidth || shot.height < y + kWatchHeight) return false;
+    return ShowsGolden(golden, shot.Crop({x, y, kWatchWidth, kWatchHeight}));
+  }
+
+  // Takes the second output away, or brings it back, as its user would with the compositor's
+  // own tool; false when the compositor would not.
+  bool SecondOutputOn(bool on) {
+    if (GetParam() == CompositorKind::kKWin) {
+      auto environment = compositor().WaylandClientEnvironment();
+      environment.insert({{"QT_QPA_PLATFORM", "wayland"}, {"HOME", folder_.path().string()}});
+      ChildProcess doctor({{"/usr/bin/kscreen-doctor", on ? "output.2.enable" : "output.2.disable"},
+                           environment,
+                           "",
+                           ""});
+      int status = -1;
+      return doctor.WaitForExit(status, 30000) && status == 0;
+    }
+    if (!Sway(std::string("output HEADLESS-2 ") + (on ? "enable" : "disable"))) return false;
+    // swaymsg succeeds even where the output would not go: sway's own list tells.
+    const auto outputs = folder_.path() / "outputs.json";
+    if (!SwayCommand(compositor(), {"-t", "get_outputs", "-r"}, outputs)) return false;
+    const std::string listed = ReadFile(outputs).value_or("");
+    const std::size_t second = listed.find("\"HEADLESS-2\"");
+    const std::size_t active = listed.find("\"active\":", second);
+    return second != std::string::npos && active != std::string::npos &&
+           listed.compare(active + 9, on ? 5 : 6, on ? " true" : " false") == 0;
+  }
+
+  // The watch saved near the second output's far corner: the change leaves it off every
+  // output, it goes flush into the primary's right edge at the same height, and back to its
+  // place when the change is undone. The settings file is never written.
+  void ExpectMovedOntoThePrimaryAndBack(const std::function<bool()>& change,
+                                        const std::function<bool()>& undo) {
+    const GoldenWatch golden = GoldenWatchIn(0);
+    const int x = Second().x + 700, y = 500;
+    const std::string ini = "[LOCATION]\r\nX=" + TwipsText(x) + "\r\nY=" + TwipsText(y) + "\r\n";
+    StartWatch(ini, golden.fake_time);
+    ASSERT_TRUE(WaitUntil([&] { return GoldenAt(golden, x, y); }, 60s))
+        << "not at its place on the second output";
+    ASSERT_TRUE(change());
+    EXPECT_TRUE(WaitUntil([&] { return GoldenAt(golden, 1280 - kWatchWidth, y); }))
+        << "not flush with the primary's right edge";
+    EXPECT_TRUE(undo());
+    EXPECT_TRUE(WaitUntil([&] { return GoldenAt(golden, x, y); })) << "not back at its place";
+    EXPECT_EQ(ReadFile(folder_.path() / "Tavrik.ini"), ini);
+  }
+};
+
+// Where a new watch starts, the file never written.
+TEST_P(OutputsTest, StartsAtItsPlaceOnTheSecondOutputOrOnThePrimaryWhenItLiesOnNone) {
+  const GoldenWatch golden = GoldenWatchIn(0);
+  const struct {
+    const char* what;
+    int saved_x, saved_y;
+    int x, y;
+  } cases[] = {
+      {"100 pixels into the second output", 1380, kWatchY, 1380, kWatchY},
+      {"below both outputs, flush into the primary's corner", 1400, 790, 1280 - kWatchWidth,
+       800 - kWatchHeight},
+  };
+  for (const auto& c : cases) {
+    const std::string ini =
+        "[LOCATION]\r\nX=" + TwipsText(c.saved_x) + "\r\nY=" + TwipsText(c.saved_y) + "\r\n";
+    StartWatch(ini, golden.fake_time);
+    EXPECT_TRUE(WaitUntil([&] { return GoldenAt(golden, c.x, c.y); }, 60s)) << c.what;
+    tavrik_.Stop();
+    EXPECT_EQ(ReadFile(folder_.path() / "Tavrik.ini"), ini) << c.what;
+  }
+}
+
+// A smaller mode for the second output, as a person picks another resolution.
+TEST_P(OutputsTest, SmallerModeBringsTheWatchOntoTheScreenAndTheOldModeBringsItBack) {
+  if (GetParam() == CompositorKind::kKWin) {
+    GTEST_SKIP() << "KWin's virtual outputs have a single mode each (1280 x 800), which "
+                    "kscreen-doctor cannot change";
+  }
+  ExpectMovedOntoThePrimaryAndBack([&] { return Sway("output HEADLESS-2 mode 640x480"); },
+                                   [&] { return Sway("output HEADLESS-2 mode 800x600"); });
+}
+
+// The second output taken away, as a monitor unplugged: the compositor closes the watch's
+// surface there. The last case: on sway a refused output stays refused.
+TEST_P(OutputsTest, GoneOutputBringsTheWatchOntoTheOtherAndItsReturnBringsItBack) {
+  if (GetParam() == CompositorKind::kSway) {
+    if (!SecondOutputOn(false)) {
+      GTEST_SKIP() << "sway 1.7's headless back-end cannot disable an output (wlroots 0.15), "
+                      "and its `output unplug` came only in sway 1.8";
+    }
+    ASSERT_TRUE(SecondOutputOn(true));
+  }
+  ExpectMovedOntoThePrimaryAndBack([&] { return SecondOutputOn(false); },
+                                   [&] { return SecondOutputOn(true); });
 }
 
 // The zone changed under the running watch, in a mount namespace of its own: a bind mount over
@@ -855,8 +967,11 @@ INSTANTIATE_TEST_SUITE_P(, SwaySessionEndTest, ::testing::Values(CompositorKind:
 INSTANTIATE_TEST_SUITE_P(, SwayTickAllocationsTest, ::testing::Values(CompositorKind::kSway),
                          CompositorSuffix);
 
-// After the shared cases, which the second output would disturb.
 INSTANTIATE_TEST_SUITE_P(, SwayOutputsTest, ::testing::Values(CompositorKind::kSway),
+                         CompositorSuffix);
+
+INSTANTIATE_TEST_SUITE_P(, OutputsTest,
+                         ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin),
                          CompositorSuffix);
 
 }  // namespace
