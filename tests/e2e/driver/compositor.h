@@ -79,6 +79,8 @@ class Compositor {
     PressButton(button);
     ReleaseButton(button);
   }
+  // Takes the output away as unplugging its monitor does; false where the rig cannot.
+  virtual bool UnplugOutput(const std::string&) { return false; }
 
  protected:
   explicit Compositor(CompositorKind kind) : kind_(kind) {}
@@ -91,6 +93,11 @@ class Compositor {
  private:
   CompositorKind kind_;
 };
+
+// sway inside another sway, on wlroots' Wayland back-end: each of its outputs, WL-1 on, is a
+// window of the outer one, which UnplugOutput closes; the outputs of sway 1.7's headless
+// back-end cannot be taken away. swaymsg's `create_output` adds another, named afresh.
+std::unique_ptr<Compositor> StartNestedSway();
 
 // A KWin of a suite's own, unlike the one Compositor::Start gives.
 struct KWinOptions {

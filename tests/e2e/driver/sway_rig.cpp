@@ -6,6 +6,9 @@
 #include <cctype>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "driver/compositor_rig.h"
 #include "driver/process.h"
@@ -18,7 +21,7 @@ constexpr uid_t kNobody = 65534;
 
 class SwayRig : public Compositor {
  public:
-  SwayRig() : Compositor(CompositorKind::kSway), folder_(RunAs()) {
+  explicit SwayRig(bool nested) : Compositor(CompositorKind::kSway), folder_(RunAs()) {
     for (const char* program : {"/usr/bin/sway", "/usr/bin/grim", "/usr/bin/xhost"}) {
       if (access(program, X_OK) != 0)
         throw CompositorUnavailable(std::string(program) + " missing");
@@ -26,9 +29,10 @@ class SwayRig : public Compositor {
     runtime_folder_ = folder_.runtime();
     const auto config = folder_.path() / "sway.conf";
     const auto ready = folder_.path() / "run" / "x-display";
+    const std::string output = nested ? "WL-1" : "HEADLESS-1";
     // Its Xwayland lets in the user it runs as only; the tests and the program under test
     // run as the test's user.
-    WriteFile(config, "output HEADLESS-1 mode " + std::to_string(kWidth) + "x" +
+    WriteFile(config, "output " + output + " mode " + std::to_string(kWidth) + "x" +
                           std::to_string(kHeight) +
                           " position 0 0 bg #3a6ea5 solid_color\n"
                           "xwayland force\n"
@@ -36,16 +40,15 @@ class SwayRig : public Compositor {
                           CurrentUserName() + " >/dev/null && echo $DISPLAY > " + ready.string() +
                           ".new && mv " + ready.string() + ".new " + ready.string() + "'\n");
     auto env = folder_.Environment();
-    env["WLR_BACKENDS"] = "headless";
+    if (nested) {
+      env["WLR_BACKENDS"] = "wayland";
+      env["WAYLAND_DISPLAY"] = StartOuter();
+    } else {
+      env["WLR_BACKENDS"] = "headless";
+    }
     env["WLR_LIBINPUT_NO_DEVICES"] = "1";
     env["WLR_RENDERER"] = "pixman";
-    std::vector<std::string> argv{"/usr/bin/sway", "-c", config.string()};
-    if (getuid() == 0) {
-      // sway refuses to run as root.
-      argv.insert(argv.begin(),
-                  {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    }
-    process_.Start({argv, env, folder_.path().string(), folder_.log()});
+    process_.Start({SwayCommand(config), env, folder_.path().string(), folder_.log()});
     wayland_socket_ = WaitForWaylandSocket(runtime_folder_);
     x_display_ = WaitForLine(ready);
     if (wayland_socket_.empty() || x_display_.empty()) {
@@ -62,6 +65,7 @@ class SwayRig : public Compositor {
     pointer_.reset();
     if (keeper_ != nullptr) XCloseDisplay(keeper_);
     StopCompositor(process_);
+    if (outer_) StopCompositor(outer_->process);
   }
 
   Screenshot Capture() override {
@@ -77,10 +81,67 @@ class SwayRig : public Compositor {
   void PressButton(unsigned int button) override { pointer_->Button(button, true); }
   void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
 
+  // The outer sway closes the output's window, whose title wlroots gives as "wlroots - WL-n".
+  bool UnplugOutput(const std::string& output) override {
+    if (!outer_) return false;
+    ChildProcess swaymsg({{"/usr/bin/swaymsg", "-s", IpcSocket(outer_->folder.runtime()),
+                           "[title=\"^wlroots - " + output + "$\"] kill"},
+                          {},
+                          "",
+                          ""});
+    int status = -1;
+    return swaymsg.WaitForExit(status, 20000) && status == 0;
+  }
+
  private:
   static uid_t RunAs() { return getuid() == 0 ? kNobody : getuid(); }
+  // sway refuses to run as root.
+  static std::vector<std::string> SwayCommand(const std::filesystem::path& config) {
+    std::vector<std::string> argv{"/usr/bin/sway", "-c", config.string()};
+    if (getuid() == 0) {
+      argv.insert(argv.begin(),
+                  {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    return argv;
+  }
+  static std::string IpcSocket(const std::string& runtime_folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(runtime_folder)) {
+      if (entry.path().filename().string().starts_with("sway-ipc.")) return entry.path().string();
+    }
+    return "";
+  }
+
+  // The outer sway, headless, large enough for the inner's outputs side by side, each a
+  // floating window at the size the inner asks: tiled, it would be given the tile's.
+  std::string StartOuter() {
+    outer_.emplace(RunAs());
+    const auto config = outer_->folder.path() / "sway.conf";
+    WriteFile(config,
+              "output HEADLESS-1 mode 3000x1000 position 0 0\n"
+              "default_border none\n"
+              "for_window [title=\".*\"] floating enable\n"
+              "xwayland disable\n");
+    auto env = outer_->folder.Environment();
+    env["WLR_BACKENDS"] = "headless";
+    env["WLR_LIBINPUT_NO_DEVICES"] = "1";
+    env["WLR_RENDERER"] = "pixman";
+    outer_->process.Start(
+        {SwayCommand(config), env, outer_->folder.path().string(), outer_->folder.log()});
+    const std::string socket = WaitForWaylandSocket(outer_->folder.runtime());
+    if (socket.empty()) {
+      throw CompositorUnavailable("the outer sway did not start: " + outer_->folder.LogTail());
+    }
+    return outer_->folder.runtime() + "/" + socket;
+  }
+
+  struct Outer {
+    explicit Outer(uid_t owner) : folder(owner) {}
+    RigFolder folder;
+    ChildProcess process;
+  };
   static Screenshot ReadPpm(const std::filesystem::path& file);
 
+  std::optional<Outer> outer_;
   RigFolder folder_;
   ChildProcess process_;
   Display* keeper_ = nullptr;
@@ -116,6 +177,8 @@ Screenshot SwayRig::ReadPpm(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<Compositor> StartSway() { return std::make_unique<SwayRig>(); }
+std::unique_ptr<Compositor> StartSway() { return std::make_unique<SwayRig>(false); }
+
+std::unique_ptr<Compositor> StartNestedSway() { return std::make_unique<SwayRig>(true); }
 
 }  // namespace e2e

@@ -570,15 +570,16 @@ TEST_P(SwayOutputsTest, ScaleTwoDrawsEveryPixelAsATwoByTwoBlockAtTheSamePlace) {
   EXPECT_EQ(Ini("Y"), "1995") << "a change of scale moved the watch";
 }
 
-// Two outputs side by side, the primary at (0, 0) and a second one right of it: on sway one
-// 800 x 600 made while it runs, on KWin a second virtual one of the same size as the first.
+// Two outputs side by side, the primary at (0, 0) and a second one right of it: on a sway
+// nested in another, whose outputs can be unplugged, an 800 x 600 one made while it runs; on
+// KWin a second virtual one of the same size as the first.
 class OutputsTest : public WaylandWatchTest {
  protected:
   std::unique_ptr<Compositor> StartCompositor() override {
     if (GetParam() == CompositorKind::kKWin) return StartKWin(KWinOptions{.outputs = 2});
-    auto sway = Compositor::Start(GetParam());
+    auto sway = StartNestedSway();
     if (!SwayCommand(*sway, {"create_output"}) ||
-        !SwayCommand(*sway, {"output HEADLESS-2 mode 800x600 position 1280 0"})) {
+        !SwayCommand(*sway, {"output WL-2 mode 800x600 position 1280 0"})) {
       throw std::runtime_error("sway made no second output");
     }
     return sway;
@@ -600,28 +601,36 @@ class OutputsTest : public WaylandWatchTest {
     return ShowsGolden(golden, shot.Crop({x, y, kWatchWidth, kWatchHeight}));
   }
 
-  // Takes the second output away, or brings it back, as its user would with the compositor's
-  // own tool; false when the compositor would not.
-  bool SecondOutputOn(bool on) {
-    if (GetParam() == CompositorKind::kKWin) {
-      auto environment = compositor().WaylandClientEnvironment();
-      environment.insert({{"QT_QPA_PLATFORM", "wayland"}, {"HOME", folder_.path().string()}});
-      ChildProcess doctor({{"/usr/bin/kscreen-doctor", on ? "output.2.enable" : "output.2.disable"},
-                           environment,
-                           "",
-                           ""});
-      int status = -1;
-      return doctor.WaitForExit(status, 30000) && status == 0;
-    }
-    if (!Sway(std::string("output HEADLESS-2 ") + (on ? "enable" : "disable"))) return false;
-    // swaymsg succeeds even where the output would not go: sway's own list tells.
+  // KWin's second output switched off or on again, as with the display settings.
+  bool KWinSecondOutputOn(bool on) {
+    auto environment = compositor().WaylandClientEnvironment();
+    // Nothing of the test's own session: kscreen-doctor talks to KWin alone.
+    environment.insert({{"QT_QPA_PLATFORM", "wayland"},
+                        {"HOME", folder_.path().string()},
+                        {"DBUS_SESSION_BUS_ADDRESS", ""}});
+    ChildProcess doctor({{"/usr/bin/kscreen-doctor", on ? "output.2.enable" : "output.2.disable"},
+                         environment,
+                         "",
+                         ""});
+    int status = -1;
+    return doctor.WaitForExit(status, 30000) && status == 0;
+  }
+  // sway's new output, unplugged before: named afresh, it is put where the old one was.
+  bool SwayPlugsTheSecondOutputBack() {
     const auto outputs = folder_.path() / "outputs.json";
-    if (!SwayCommand(compositor(), {"-t", "get_outputs", "-r"}, outputs)) return false;
+    if (!Sway("create_output") || !SwayCommand(compositor(), {"-t", "get_outputs"}, outputs)) {
+      return false;
+    }
+    // Its list in JSON, "name": "WL-n" for each output.
     const std::string listed = ReadFile(outputs).value_or("");
-    const std::size_t second = listed.find("\"HEADLESS-2\"");
-    const std::size_t active = listed.find("\"active\":", second);
-    return second != std::string::npos && active != std::string::npos &&
-           listed.compare(active + 9, on ? 5 : 6, on ? " true" : " false") == 0;
+    const std::string key = "\"name\": \"";
+    for (std::size_t at = listed.find(key + "WL-"); at != std::string::npos;
+         at = listed.find(key + "WL-", at + 1)) {
+      const std::size_t start = at + key.size();
+      const std::string name = listed.substr(start, listed.find('"', start) - start);
+      if (name != "WL-1") return Sway("output " + name + " mode 800x600 position 1280 0");
+    }
+    return false;
   }
 
   // The watch saved near the second output's far corner: the change leaves it off every
@@ -672,22 +681,20 @@ TEST_P(OutputsTest, SmallerModeBringsTheWatchOntoTheScreenAndTheOldModeBringsItB
     GTEST_SKIP() << "KWin's virtual outputs have a single mode each (1280 x 800), which "
                     "kscreen-doctor cannot change";
   }
-  ExpectMovedOntoThePrimaryAndBack([&] { return Sway("output HEADLESS-2 mode 640x480"); },
-                                   [&] { return Sway("output HEADLESS-2 mode 800x600"); });
+  ExpectMovedOntoThePrimaryAndBack([&] { return Sway("output WL-2 mode 640x480"); },
+                                   [&] { return Sway("output WL-2 mode 800x600"); });
 }
 
-// The second output taken away, as a monitor unplugged: the compositor closes the watch's
-// surface there. The last case: on sway a refused output stays refused.
+// The second output taken away, as a monitor unplugged or switched off: the compositor closes
+// the watch's surface there.
 TEST_P(OutputsTest, GoneOutputBringsTheWatchOntoTheOtherAndItsReturnBringsItBack) {
-  if (GetParam() == CompositorKind::kSway) {
-    if (!SecondOutputOn(false)) {
-      GTEST_SKIP() << "sway 1.7's headless back-end cannot disable an output (wlroots 0.15), "
-                      "and its `output unplug` came only in sway 1.8";
-    }
-    ASSERT_TRUE(SecondOutputOn(true));
+  if (GetParam() == CompositorKind::kKWin) {
+    ExpectMovedOntoThePrimaryAndBack([&] { return KWinSecondOutputOn(false); },
+                                     [&] { return KWinSecondOutputOn(true); });
+  } else {
+    ExpectMovedOntoThePrimaryAndBack([&] { return compositor().UnplugOutput("WL-2"); },
+                                     [&] { return SwayPlugsTheSecondOutputBack(); });
   }
-  ExpectMovedOntoThePrimaryAndBack([&] { return SecondOutputOn(false); },
-                                   [&] { return SecondOutputOn(true); });
 }
 
 // The zone changed under the running watch, in a mount namespace of its own: a bind mount over
