@@ -594,24 +594,30 @@ class OutputsTest : public WaylandWatchTest {
   Rect Second() const {
     return GetParam() == CompositorKind::kKWin ? Rect{1280, 0, 1280, 800} : Rect{1280, 0, 800, 600};
   }
-  // Whether the screen shows exactly the watch's pixels at that place.
+  // Whether the screen shows exactly the watch's pixels at that place in layout pixels. With
+  // an output at scale 2 the screenshot has two device pixels to a layout pixel everywhere,
+  // and the watch on a scale 1 output is shown in 2 x 2 blocks.
   bool GoldenAt(const GoldenWatch& golden, int x, int y) {
     const Screenshot shot = Capture();
-    if (shot.width < x + kWatchWidth || shot.height < y + kWatchHeight) return false;
-    return ShowsGolden(golden, shot.Crop({x, y, kWatchWidth, kWatchHeight}));
+    const int f = std::max(1, shot.height / Compositor::kHeight);
+    const Rect box{f * x, f * y, f * kWatchWidth, f * kWatchHeight};
+    if (shot.width < box.x + box.width || shot.height < box.y + box.height) return false;
+    last_differences_ = golden::Differences(golden.picture, shot.Crop(box), box.width, f);
+    return last_differences_.empty();
+  }
+  // The golden's time standing still, so a picture taken later than ten seconds in shows it.
+  static std::string Frozen(const GoldenWatch& golden) {
+    return golden.fake_time.substr(1, golden.fake_time.rfind(' ') - 1);
   }
 
-  // KWin's second output switched off or on again, as with the display settings.
-  bool KWinSecondOutputOn(bool on) {
+  // A setting of KWin's outputs, as the display settings make it ("output.2.disable").
+  bool KScreen(const std::string& setting) {
     auto environment = compositor().WaylandClientEnvironment();
     // Nothing of the test's own session: kscreen-doctor talks to KWin alone.
     environment.insert({{"QT_QPA_PLATFORM", "wayland"},
                         {"HOME", folder_.path().string()},
                         {"DBUS_SESSION_BUS_ADDRESS", ""}});
-    ChildProcess doctor({{"/usr/bin/kscreen-doctor", on ? "output.2.enable" : "output.2.disable"},
-                         environment,
-                         "",
-                         ""});
+    ChildProcess doctor({{"/usr/bin/kscreen-doctor", setting}, environment, "", ""});
     int status = -1;
     return doctor.WaitForExit(status, 30000) && status == 0;
   }
@@ -641,16 +647,22 @@ class OutputsTest : public WaylandWatchTest {
     const GoldenWatch golden = GoldenWatchIn(0);
     const int x = Second().x + 700, y = 500;
     const std::string ini = "[LOCATION]\r\nX=" + TwipsText(x) + "\r\nY=" + TwipsText(y) + "\r\n";
-    StartWatch(ini, golden.fake_time);
+    StartWatch(ini, Frozen(golden));
     ASSERT_TRUE(WaitUntil([&] { return GoldenAt(golden, x, y); }, 60s))
-        << "not at its place on the second output";
+        << "not at its place on the second output\n"
+        << golden::Text(last_differences_);
     ASSERT_TRUE(change());
     EXPECT_TRUE(WaitUntil([&] { return GoldenAt(golden, 1280 - kWatchWidth, y); }))
-        << "not flush with the primary's right edge";
+        << "not flush with the primary's right edge\n"
+        << golden::Text(last_differences_);
     EXPECT_TRUE(undo());
-    EXPECT_TRUE(WaitUntil([&] { return GoldenAt(golden, x, y); })) << "not back at its place";
+    EXPECT_TRUE(WaitUntil([&] { return GoldenAt(golden, x, y); }))
+        << "not back at its place\n"
+        << golden::Text(last_differences_);
     EXPECT_EQ(ReadFile(folder_.path() / "Tavrik.ini"), ini);
   }
+
+  std::vector<std::string> last_differences_;  // of the last GoldenAt, for failure messages
 };
 
 // Where a new watch starts, the file never written.
@@ -668,7 +680,7 @@ TEST_P(OutputsTest, StartsAtItsPlaceOnTheSecondOutputOrOnThePrimaryWhenItLiesOnN
   for (const auto& c : cases) {
     const std::string ini =
         "[LOCATION]\r\nX=" + TwipsText(c.saved_x) + "\r\nY=" + TwipsText(c.saved_y) + "\r\n";
-    StartWatch(ini, golden.fake_time);
+    StartWatch(ini, Frozen(golden));
     EXPECT_TRUE(WaitUntil([&] { return GoldenAt(golden, c.x, c.y); }, 60s)) << c.what;
     tavrik_.Stop();
     EXPECT_EQ(ReadFile(folder_.path() / "Tavrik.ini"), ini) << c.what;
@@ -685,12 +697,27 @@ TEST_P(OutputsTest, SmallerModeBringsTheWatchOntoTheScreenAndTheOldModeBringsItB
                                    [&] { return Sway("output WL-2 mode 800x600"); });
 }
 
+// Scale 2 for the second output, which halves its size in the layout: the watch saved near
+// its far corner is off it, as after a smaller mode.
+TEST_P(OutputsTest, LargerScaleOfItsOutputBringsTheWatchOntoTheScreenAndScaleOneBringsItBack) {
+  if (GetParam() == CompositorKind::kSway) {
+    GTEST_SKIP() << "grim draws the scale 1 output smoothed into its scale 2 picture of both "
+                    "outputs, so no screenshot of sway shows the watch's pixels exactly there";
+  }
+  const auto scale = [&](int factor) {
+    return GetParam() == CompositorKind::kKWin
+               ? KScreen("output.2.scale." + std::to_string(factor))
+               : Sway("output WL-2 scale " + std::to_string(factor));
+  };
+  ExpectMovedOntoThePrimaryAndBack([&] { return scale(2); }, [&] { return scale(1); });
+}
+
 // The second output taken away, as a monitor unplugged or switched off: the compositor closes
 // the watch's surface there.
 TEST_P(OutputsTest, GoneOutputBringsTheWatchOntoTheOtherAndItsReturnBringsItBack) {
   if (GetParam() == CompositorKind::kKWin) {
-    ExpectMovedOntoThePrimaryAndBack([&] { return KWinSecondOutputOn(false); },
-                                     [&] { return KWinSecondOutputOn(true); });
+    ExpectMovedOntoThePrimaryAndBack([&] { return KScreen("output.2.disable"); },
+                                     [&] { return KScreen("output.2.enable"); });
   } else {
     ExpectMovedOntoThePrimaryAndBack([&] { return compositor().UnplugOutput("WL-2"); },
                                      [&] { return SwayPlugsTheSecondOutputBack(); });
