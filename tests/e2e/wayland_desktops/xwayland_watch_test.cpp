@@ -2,8 +2,9 @@
 // it stands and how big, what the screen shows of it and around it, where the pointer's
 // presses go, what a drag does on the screen and in Tavrik.ini, the menu, the tip and follow
 // mode. Every case runs on each compositor, started once for all of them; what a compositor
-// gives an X client no way to do is in kLimits, with what was measured, and its case checks
-// that it still is so.
+// gives an X client no way to do is in kLimits, with what was measured; the click's case checks
+// that it still is so, the drag's (which sway now and then lets through) that the file and the
+// screen agree on wherever the watch ended up.
 #include "driver/shared_compositor.h"  // GoogleTest before Xlib, whose macros clash with it
 
 #include <X11/Xatom.h>
@@ -46,8 +47,8 @@ constexpr Limit kLimits[] = {
     {CompositorKind::kSway, Limited::kDrag,
      "sway ends the implicit grab of a press on an unmanaged Xwayland window at the first "
      "motion (the watch gets LeaveNotify, mode NotifyUngrab, no button held), so the watch "
-     "cannot follow a drag, and stays where it was; a managed window, which could be moved by "
-     "sway, is centred and enlarged instead"},
+     "cannot follow a drag, and mostly stays where it was; a managed window, which could be "
+     "moved by sway, is centred and enlarged instead"},
 };
 
 const Limit* LimitOf(CompositorKind compositor, Limited what) {
@@ -307,13 +308,16 @@ TEST_P(XwaylandWatchTest, DragMovesItOnTheScreenAndSavesWhereItLanded) {
     const auto text = ReadFile(IniPath());
     return IniValue(text, "X") == TwipsText(landed.x) && IniValue(text, "Y") == TwipsText(landed.y);
   });
-  if (const Limit* limit = LimitOf(GetParam(), Limited::kDrag)) {
-    RecordProperty("limit", limit->measured);
-    EXPECT_FALSE(settled && landed.x >= 400) << "no longer so: " << limit->measured;
-    return;
-  }
   EXPECT_TRUE(settled) << "the watch is at " << Describe(landed) << ", the file says "
                        << ReadFile(IniPath()).value_or("(nothing)");
+  if (const Limit* limit = LimitOf(GetParam(), Limited::kDrag)) {
+    // Most drags there end at the first motion, but not every one: wherever the watch ended
+    // up, the file must say so (the waits for a watch that does not follow let its hands move
+    // on from the golden picture's time).
+    RecordProperty("limit", limit->measured);
+    RecordProperty("followed", landed.x >= 400 ? "yes" : "no");
+    return;
+  }
   EXPECT_GE(landed.x, 400) << "the watch did not follow the pointer";
   EXPECT_EQ(GoldenShownAt(golden, landed), "") << "the screen shows no watch where it landed";
 }
