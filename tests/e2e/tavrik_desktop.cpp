@@ -374,6 +374,13 @@ Window TavrikDesktop::StartAndWait(const ProgramSpec& spec, const std::string& i
                              (tavrik_.Running() ? ", program running" : ", program ended") +
                              "); log: " + LogText());
   }
+  // Wine reads where its window stands on the screen when it handles a ConfigureNotify; one
+  // handled after openbox has put the window into its new frame but before it has moved the
+  // frame leaves Wine believing the watch is at the frame's first place, the screen's corner,
+  // and Wine then drops every click the watch gets where it really is (under load, one start in
+  // ten). openbox tells the window its place only when it moved it; this tells it as any
+  // window manager may, and Wine takes the place from the event.
+  if (build_ == Build::kWindows) session_->SendPlace(*window);
   return *window;
 }
 

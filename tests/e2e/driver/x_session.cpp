@@ -256,6 +256,32 @@ void XSession::RequestClose(Window window) {
   AskWindowManager(window, "_NET_CLOSE_WINDOW", CurrentTime, 2 /* from a pager */);
 }
 
+void XSession::SendPlace(Window window) {
+  Window root_window = None, child = None;
+  int x = 0, y = 0, root_x = 0, root_y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display_, window, &root_window, &x, &y, &width, &height, &border, &depth) ||
+      !XTranslateCoordinates(display_, window, root_window, 0, 0, &root_x, &root_y, &child)) {
+    return;
+  }
+  XEvent event{};
+  XConfigureEvent& configure = event.xconfigure;
+  configure.type = ConfigureNotify;
+  configure.display = display_;
+  configure.event = window;
+  configure.window = window;
+  // The outer corner of the border, in root coordinates, as ICCCM asks of window managers.
+  configure.x = root_x - static_cast<int>(border);
+  configure.y = root_y - static_cast<int>(border);
+  configure.width = static_cast<int>(width);
+  configure.height = static_cast<int>(height);
+  configure.border_width = static_cast<int>(border);
+  configure.above = None;
+  configure.override_redirect = False;
+  XSendEvent(display_, window, False, StructureNotifyMask, &event);
+  Sync();
+}
+
 void XSession::PressKey(const char* keysym_name) {
   const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym_name));
   XTestFakeKeyEvent(display_, code, True, CurrentTime);

@@ -83,6 +83,9 @@ class XSession {
   // Asks the window manager to close the window, as its close button or a taskbar does
   // (_NET_CLOSE_WINDOW).
   void RequestClose(Window window);
+  // Tells the window where it stands on the screen, as a window manager does with a synthetic
+  // ConfigureNotify once it has framed or moved a window.
+  void SendPlace(Window window);
   void Sync();
 
  private:
