@@ -50,6 +50,10 @@ std::unique_ptr<Compositor> Compositor::Start(CompositorKind kind) {
   throw CompositorUnavailable("unknown compositor");
 }
 
+void Compositor::SetScale(double) {
+  throw std::runtime_error(name() + "'s outputs keep their scale here");
+}
+
 std::map<std::string, std::string> Compositor::XClientEnvironment() const {
   std::map<std::string, std::string> env{{"DISPLAY", x_display_}, {"WAYLAND_DISPLAY", ""}};
   if (!x_authority_.empty()) env["XAUTHORITY"] = x_authority_;

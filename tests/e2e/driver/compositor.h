@@ -75,6 +75,9 @@ class Compositor {
   virtual void MovePointer(int x, int y) = 0;
   virtual void PressButton(unsigned int button) = 0;
   virtual void ReleaseButton(unsigned int button) = 0;
+  // Every output's scale, as the desktop's display settings change it while it runs; returns
+  // once the compositor has it. Throws std::runtime_error where it cannot (mutter here).
+  virtual void SetScale(double scale);
   void Click(unsigned int button) {
     PressButton(button);
     ReleaseButton(button);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "driver/compositor_rig.h"
+#include "driver/kwin_outputs.h"
 #include "driver/kwin_screenshot.h"
 #include "driver/process.h"
 #include "driver/wayland_pointer.h"
@@ -85,6 +86,7 @@ class KWinRig : public Compositor {
       }
     }
   }
+  void SetScale(double scale) override { SetKWinOutputScale(WaylandSocketPath(), scale); }
   void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
   void PressButton(unsigned int button) override { pointer_->Button(button, true); }
   void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
@@ -98,15 +100,16 @@ class KWinRig : public Compositor {
     return text.str();
   }
 
-  // The pointer is fake input from this program, which KWin, its checks on, offers only to the
-  // program a desktop entry names by its absolute path; returns the data folder holding it.
+  // The pointer is fake input from this program, and the scale is set from it, which KWin, its
+  // checks on, offers only to the program a desktop entry names by its absolute path; returns
+  // the data folder holding it.
   std::string GrantFakeInputToThisProgram() {
     const auto share = folder_.path() / "share";
     std::filesystem::create_directories(share / "applications");
     std::ofstream(share / "applications" / "tavrik-e2e-pointer.desktop")
         << "[Desktop Entry]\nType=Application\nName=Pointer\nNoDisplay=true\nExec="
         << std::filesystem::read_symlink("/proc/self/exe").string()
-        << "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n";
+        << "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,kde_output_management_v2\n";
     return share.string();
   }
 

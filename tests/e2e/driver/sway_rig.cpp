@@ -6,7 +6,10 @@
 #include <cctype>
 
 #include <filesystem>
+#include <locale>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,17 @@ class SwayRig : public Compositor {
     return ReadPpm(file);
   }
 
+  void SetScale(double scale) override {
+    std::ostringstream command;
+    command.imbue(std::locale::classic());
+    command << "output * scale " << scale;
+    ChildProcess swaymsg(
+        {{"/usr/bin/swaymsg", "-s", IpcSocket(runtime_folder_), command.str()}, {}, "", ""});
+    int status = -1;
+    if (!swaymsg.WaitForExit(status, 20000) || status != 0) {
+      throw std::runtime_error("sway refused " + command.str());
+    }
+  }
   void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
   void PressButton(unsigned int button) override { pointer_->Button(button, true); }
   void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
