@@ -1,5 +1,6 @@
 #include "platform/wayland/layer_window.h"
 
+#include <gdk/gdkwayland.h>
 #include <gtk-layer-shell/gtk-layer-shell.h>
 #include <gtk/gtk.h>
 
@@ -64,10 +65,17 @@ void StyleTips(GtkWidget* widget) {
   g_object_unref(style);
 }
 
+// The window's own Wayland surface, once it has one.
+wl_surface* SurfaceOf(GtkWidget* widget) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (window == nullptr || !GDK_IS_WAYLAND_WINDOW(window)) return nullptr;
+  return gdk_wayland_window_get_wl_surface(window);
+}
+
 }  // namespace
 
-LayerWindow::LayerWindow(ClockEvents& events)
-    : events_(events), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+LayerWindow::LayerWindow(ClockEvents& events, SurfaceGlobals* globals)
+    : events_(events), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), globals_(globals) {
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_set_title(window, kCaption);
   gtk_window_set_decorated(window, FALSE);
@@ -97,9 +105,14 @@ LayerWindow::LayerWindow(ClockEvents& events)
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   // The tip's text is asked for when it shows, not set at every tick.
   g_signal_connect(window_, "query-tooltip", G_CALLBACK(OnTipQuery), this);
+  // GTK may give the window a new surface each time it maps it.
+  gtk_widget_add_events(window_, GDK_STRUCTURE_MASK);
+  g_signal_connect(window_, "map-event", G_CALLBACK(OnMapped), this);
 }
 
 LayerWindow::~LayerWindow() {
+  exact_.reset();
+  preferred_.reset();
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
   if (pattern_ != nullptr) cairo_pattern_destroy(pattern_);
@@ -115,6 +128,7 @@ void LayerWindow::Resize(PixelSize layout_size) {
   gtk_widget_set_size_request(window_, w, h);
   gtk_window_resize(GTK_WINDOW(window_), w, h);
   ApplyInputRegion();
+  if (Exact()) ShowExact();  // the viewport spans the new size
 }
 
 void LayerWindow::MoveTo(PixelPoint layout_top_left, const Output& output) {
@@ -137,7 +151,7 @@ void LayerWindow::Hide() {
   shown_ = false;
 }
 
-void LayerWindow::SetPicture(const PixelImage& picture, int factor, int scale) {
+void LayerWindow::SetPicture(const PixelImage& picture, int factor, int scale120) {
   factor = std::max(factor, 1);
   blocks_.width = picture.width * factor;
   blocks_.height = picture.height * factor;
@@ -148,41 +162,90 @@ void LayerWindow::SetPicture(const PixelImage& picture, int factor, int scale) {
           picture.At(x / factor, y / factor);
     }
   }
-  if (stand_in_) stand_in_->SetPicture(picture, factor, scale);
-  scale = std::max(scale, 1);
-  if (blocks_ == picture_ && scale == scale_) return;
+  if (stand_in_) stand_in_->SetPicture(picture, factor, scale120);
+  scale120 = std::max(scale120, 1);
+  if (blocks_ == picture_ && scale120 == scale120_) return;
   const bool same_frame =
-      blocks_.width == picture_.width && blocks_.height == picture_.height && scale == scale_;
+      blocks_.width == picture_.width && blocks_.height == picture_.height && scale120 == scale120_;
   const PixelRect changed =
       same_frame ? ChangedBox(blocks_, picture_) : PixelRect{0, 0, blocks_.width, blocks_.height};
   std::swap(picture_, blocks_);  // both buffers stay, for the next tick
-  scale_ = scale;
+  SetScale(scale120);
   Rebuild(changed);
 }
 
 LayerWindow& LayerWindow::StartStandIn(ClockEvents& quiet, const Output& output) {
-  stand_in_ = std::make_unique<LayerWindow>(quiet);
+  stand_in_ = std::make_unique<LayerWindow>(quiet, globals_);
   stand_in_->picture_ = picture_;
-  stand_in_->scale_ = scale_;
+  stand_in_->SetScale(scale120_);
   stand_in_->outline_ = outline_;
   stand_in_->Resize({layout_.right - layout_.left, layout_.bottom - layout_.top});
   stand_in_->MoveTo({layout_.left, layout_.top}, output);
   stand_in_->Rebuild({0, 0, picture_.width, picture_.height});
   stand_in_->Show();
   picture_hidden_ = true;
+  exact_.reset();
   gtk_widget_queue_draw(window_);
   return *stand_in_;
 }
 
 void LayerWindow::EndStandIn() {
   picture_hidden_ = false;
+  if (Exact()) ShowExact();
   gtk_widget_queue_draw(window_);
   stand_in_.reset();
 }
 
-void LayerWindow::SetOutline(std::vector<PixelRect> rects, int scale) {
+void LayerWindow::SetScale(int scale120) {
+  const bool was_exact = Exact();
+  scale120_ = std::max(scale120, 1);
+  scale_ = std::max(scale120_ / kScaleDenominator, 1);
+  if (was_exact && !Exact()) exact_.reset();
+  if (!was_exact && Exact()) gtk_widget_queue_draw(window_);  // GTK's picture goes
+}
+
+bool LayerWindow::Exact() const {
+  return globals_ != nullptr && globals_->Offered() && scale120_ % kScaleDenominator != 0;
+}
+
+void LayerWindow::ShowExact() {
+  wl_surface* parent = SurfaceOf(window_);
+  if (picture_hidden_ || parent == nullptr || picture_.width == 0) return;
+  if (!exact_ || exact_->parent() != parent) {
+    exact_.reset();
+    exact_ = std::make_unique<ExactSurface>(*globals_, parent);
+  }
+  const int w = layout_.right - layout_.left, h = layout_.bottom - layout_.top;
+  exact_->Show(argb_, picture_.width, picture_.height, DeviceLength(w, scale120_),
+               DeviceLength(h, scale120_), w, h);
+}
+
+void LayerWindow::Rescale(int scale120) {
+  if (scale120 == scale120_) return;
+  SetScale(scale120);
+  Rebuild({0, 0, picture_.width, picture_.height});
+  ApplyInputRegion();
+  if (stand_in_) stand_in_->Rescale(scale120);
+}
+
+void LayerWindow::OnPreferredScale(std::function<void(int)> handler) {
+  preferred_changed_ = std::move(handler);
+}
+
+int LayerWindow::OnMapped(GtkWidget*, GdkEvent*, LayerWindow* self) {
+  wl_surface* surface = SurfaceOf(self->window_);
+  if (self->globals_ != nullptr && self->preferred_changed_ &&
+      (!self->preferred_ || self->preferred_->surface() != surface)) {
+    self->preferred_ = std::make_unique<PreferredScale>(
+        *self->globals_, surface, [self](int scale120) { self->preferred_changed_(scale120); });
+  }
+  if (self->Exact()) self->ShowExact();
+  return FALSE;
+}
+
+void LayerWindow::SetOutline(std::vector<PixelRect> rects, int scale120) {
   outline_ = std::move(rects);
-  scale_ = std::max(scale, 1);
+  SetScale(scale120);
   Rebuild({0, 0, picture_.width, picture_.height});
   ApplyInputRegion();
 }
@@ -220,6 +283,10 @@ void LayerWindow::Rebuild(const PixelRect& changed) {
   } else {
     for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] |= picture_.pixels[i];
   }
+  if (Exact()) {
+    ShowExact();
+    return;
+  }
   if (same_size) {
     cairo_surface_mark_dirty(surface_);  // the same memory, which the surface draws from
   } else {
@@ -240,10 +307,12 @@ void LayerWindow::Rebuild(const PixelRect& changed) {
 void LayerWindow::ApplyInputRegion() {
   if (!outline_ || !gtk_widget_get_realized(window_)) return;
   cairo_region_t* region = cairo_region_create();
+  // Every layout pixel that shows any of the outline's device pixels.
+  const auto low = [&](int device) { return Floor(device * kScaleDenominator, scale120_); };
+  const auto high = [&](int device) { return Ceil(device * kScaleDenominator, scale120_); };
   for (const PixelRect& r : *outline_) {
-    const cairo_rectangle_int_t logical{Floor(r.left, scale_), Floor(r.top, scale_),
-                                        Ceil(r.right, scale_) - Floor(r.left, scale_),
-                                        Ceil(r.bottom, scale_) - Floor(r.top, scale_)};
+    const cairo_rectangle_int_t logical{low(r.left), low(r.top), high(r.right) - low(r.left),
+                                        high(r.bottom) - low(r.top)};
     cairo_region_union_rectangle(region, &logical);
   }
   gtk_widget_input_shape_combine_region(window_, region);
@@ -253,7 +322,7 @@ void LayerWindow::ApplyInputRegion() {
 int LayerWindow::OnDraw(GtkWidget*, void* cairo, LayerWindow* self) {
   auto* cr = static_cast<cairo_t*>(cairo);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (self->surface_ == nullptr || self->picture_hidden_) {
+  if (self->surface_ == nullptr || self->picture_hidden_ || self->Exact()) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
   } else {
     cairo_set_source(cr, self->pattern_);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/wayland/exact_surface.h"
 #include "platform/wayland/wayland_outputs.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -24,7 +25,9 @@ namespace tavrik::wayland {
 
 class LayerWindow {
  public:
-  explicit LayerWindow(ClockEvents& events);
+  // globals: where the compositor offers a fractional scale, what draws the picture exactly at
+  // one; none, or not offered: GTK draws it at the output's whole scale.
+  explicit LayerWindow(ClockEvents& events, SurfaceGlobals* globals = nullptr);
   ~LayerWindow();
   LayerWindow(const LayerWindow&) = delete;
   LayerWindow& operator=(const LayerWindow&) = delete;
@@ -36,10 +39,16 @@ class LayerWindow {
   void Show();
   bool Shown() const { return shown_; }
 
-  // The picture in device pixels, shown at the output's scale; `factor` blocks per pixel.
-  void SetPicture(const PixelImage& picture, int factor, int scale);
+  // The picture in device pixels, shown at the scale (in 120ths); `factor` blocks per pixel.
+  // A whole scale is GTK's own; any other is drawn by a subsurface one buffer pixel to a device
+  // pixel, over the window's layout size, which should then have a whole number of them.
+  void SetPicture(const PixelImage& picture, int factor, int scale120);
   // The outline in device pixels: the only part drawn and the only part taking the pointer.
-  void SetOutline(std::vector<PixelRect> rects, int scale);
+  void SetOutline(std::vector<PixelRect> rects, int scale120);
+  // The same picture and outline at another scale.
+  void Rescale(int scale120);
+  // The scale the compositor would like the window drawn at, in 120ths, each time it tells it.
+  void OnPreferredScale(std::function<void(int)> handler);
   void SetTip(const std::string& text);
 
   // The compositor took the surface away, as when its output goes; the handler maps it again.
@@ -66,6 +75,10 @@ class LayerWindow {
   static int OnDelete(GtkWidget*, GdkEvent*, LayerWindow* self);
   static int OnLeave(GtkWidget*, GdkEvent*, LayerWindow* self);
   static int OnTipQuery(GtkWidget*, int, int, int, void* tooltip, LayerWindow* self);
+  static int OnMapped(GtkWidget*, GdkEvent*, LayerWindow* self);
+  void SetScale(int scale120);
+  bool Exact() const;
+  void ShowExact();
   // `changed` in device pixels: only that part is drawn again.
   void Rebuild(const PixelRect& changed);
   void ApplyInputRegion();
@@ -76,7 +89,12 @@ class LayerWindow {
   PixelRect layout_{0, 0, 1, 1};
   PixelImage picture_;  // in device pixels
   PixelImage blocks_;   // the next picture, made in the same memory every tick
-  int scale_ = 1;
+  int scale_ = 1;       // GTK's whole scale
+  int scale120_ = 120;
+  SurfaceGlobals* globals_;
+  std::unique_ptr<ExactSurface> exact_;
+  std::unique_ptr<PreferredScale> preferred_;
+  std::function<void(int)> preferred_changed_;
   std::optional<std::vector<PixelRect>> outline_;  // in device pixels
   std::vector<std::uint32_t> argb_;
   cairo_surface_t* surface_ = nullptr;

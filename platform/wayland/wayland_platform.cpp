@@ -13,6 +13,7 @@
 #include "platform/wayland/gtk_menu.h"
 #include "platform/wayland/layer_drag.h"
 #include "skin/rgn_table.h"
+#include "skin/zoom.h"
 
 namespace tavrik {
 namespace {
@@ -41,10 +42,25 @@ int Layout(int pixels, int scale) {
 WaylandPlatform::WaylandPlatform() = default;
 WaylandPlatform::~WaylandPlatform() = default;
 
-// Screen: the core's pixels are layout pixels times the scale of the watch's output.
+// Screen: the core's pixels are layout pixels times the scale of the watch's output, or at a
+// fractional scale times the watch's zoom there; the watch's picture is in device pixels.
+
+int WaylandPlatform::Scale120() const {
+  if (preferred_scale120_ > 0 && surface_globals_ && surface_globals_->Offered()) {
+    return preferred_scale120_;
+  }
+  const int whole = outputs_.Holding(window_ ? window_->Layout() : PixelRect{0, 0, 1, 1}).scale;
+  return whole * wayland::kScaleDenominator;
+}
+
+bool WaylandPlatform::FractionalScale() const {
+  return Scale120() % wayland::kScaleDenominator != 0;
+}
 
 int WaylandPlatform::Scale() const {
-  return outputs_.Holding(window_ ? window_->Layout() : PixelRect{0, 0, 1, 1}).scale;
+  const int scale120 = Scale120();
+  if (scale120 % wayland::kScaleDenominator == 0) return scale120 / wayland::kScaleDenominator;
+  return ZoomForDensity(kLayoutDpi * scale120 / wayland::kScaleDenominator);
 }
 
 std::vector<Monitor> WaylandPlatform::Monitors() {
@@ -57,14 +73,30 @@ std::vector<Monitor> WaylandPlatform::Monitors() {
   return monitors;
 }
 
-double WaylandPlatform::TwipsPerPixelX() { return kTwipsPerInch / ClockWindowDpi(); }
-double WaylandPlatform::TwipsPerPixelY() { return kTwipsPerInch / ClockWindowDpi(); }
-double WaylandPlatform::ClockWindowDpi() { return kLayoutDpi * Scale(); }
+double WaylandPlatform::TwipsPerPixelX() { return kTwipsPerInch / (kLayoutDpi * Scale()); }
+double WaylandPlatform::TwipsPerPixelY() { return kTwipsPerInch / (kLayoutDpi * Scale()); }
+double WaylandPlatform::ClockWindowDpi() {
+  return kLayoutDpi * Scale120() / wayland::kScaleDenominator;
+}
 
 // The clock window.
 
 void WaylandPlatform::CreateClockWindow(ClockEvents& events) {
-  window_ = std::make_unique<wayland::LayerWindow>(events);
+  GdkDisplay* display = gdk_display_get_default();
+  surface_globals_ = std::make_unique<wayland::SurfaceGlobals>(
+      display != nullptr && GDK_IS_WAYLAND_DISPLAY(display)
+          ? gdk_wayland_display_get_wl_display(display)
+          : nullptr);
+  window_ = std::make_unique<wayland::LayerWindow>(events, surface_globals_.get());
+  window_->OnPreferredScale([this, &events](int scale120) {
+    if (scale120 == preferred_scale120_) return;
+    preferred_scale120_ = scale120;
+    // The picture the core gave, at the new scale, before the core works out its zoom again:
+    // the zoom may well stay, and the core then gives nothing new.
+    window_->Rescale(Scale120());
+    if (core_size_.width > 0) SetClockWindowSize(core_size_);
+    events.OnDisplayChange();
+  });
   timer_.Attach(events);
   // A new zone shows at once, as a stepped clock does.
   zone_watch_ = std::make_unique<wayland::ZoneWatch>([this] { timer_.TickNow(); });
@@ -86,11 +118,21 @@ void WaylandPlatform::CreateClockWindow(ClockEvents& events) {
 
 PixelRect WaylandPlatform::ClockWindowRect() {
   if (!window_) return {};
-  return Scaled(window_->Layout(), Scale());
+  const PixelRect rect = Scaled(window_->Layout(), Scale());
+  if (!FractionalScale()) return rect;
+  return {rect.left, rect.top, rect.left + core_size_.width, rect.top + core_size_.height};
 }
 
 void WaylandPlatform::SetClockWindowSize(PixelSize size) {
   if (!window_) return;
+  core_size_ = size;
+  const int scale120 = Scale120();
+  if (scale120 % wayland::kScaleDenominator != 0) {
+    // The core's size is the picture's, in device pixels.
+    window_->Resize({wayland::ExactLayoutLength(size.width, scale120),
+                     wayland::ExactLayoutLength(size.height, scale120)});
+    return;
+  }
   const int scale = Scale();
   window_->Resize({-Layout(-size.width, scale), -Layout(-size.height, scale)});
 }
@@ -109,7 +151,7 @@ void WaylandPlatform::ShowClockWindowTopMost() {
 }
 
 void WaylandPlatform::ShowPicture(const PixelImage& picture, int factor) {
-  if (window_) window_->SetPicture(picture, factor, Scale());
+  if (window_) window_->SetPicture(picture, factor, Scale120());
 }
 
 void WaylandPlatform::SetToolTip(const std::string& text) {
@@ -129,7 +171,7 @@ std::unique_ptr<NativeRegion> WaylandPlatform::ExtCreateRegion(std::span<const s
 bool WaylandPlatform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
   const auto* rects = dynamic_cast<const RectRegion*>(region.get());
   if (rects == nullptr || !window_) return false;
-  window_->SetOutline(rects->rects(), Scale());
+  window_->SetOutline(rects->rects(), Scale120());
   return true;
 }
 

@@ -59,14 +59,23 @@ class WaylandPlatform : public PosixSettingsPlatform {
   [[noreturn]] void EndProgram() override;
 
  private:
-  // Layout pixels to the core's: the scale of the output that holds the watch.
+  // The scale the watch is shown at, in 120ths: the one the compositor would like its surface
+  // drawn at where it says (a fractional scale), else the whole scale of its output.
+  int Scale120() const;
+  bool FractionalScale() const;
+  // Layout pixels to the core's: that scale where it is whole, else the zoom for its density,
+  // so the settings file's twips stay layout pixels times 15.
   int Scale() const;
   wayland::ActiveWindowSource& ActiveWindow();
 
   wayland::Outputs outputs_;
   wayland::Timer timer_;
   std::unique_ptr<wayland::ZoneWatch> zone_watch_;
+  std::unique_ptr<wayland::SurfaceGlobals> surface_globals_;
   std::unique_ptr<wayland::LayerWindow> window_;
+  int preferred_scale120_ = 0;  // none told yet
+  // At a fractional scale, the core's size of the window, which the layout size only covers.
+  PixelSize core_size_{};
   std::optional<IconImage> icon_;
   // Opened by the first follow step: a watch that never follows asks the compositor nothing.
   std::unique_ptr<wayland::ActiveWindowSource> active_window_;

@@ -5,7 +5,7 @@ TAVRIK_BUILD_PACKAGES=(
   cmake make g++ pkg-config
   libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxrandr-dev libxinerama-dev libpng-dev
   libgtk-3-dev libgtk-layer-shell-dev libwayland-dev  # the Wayland back-end
-  wayland-protocols libwayland-bin  # its outputs' places (xdg-output)
+  wayland-protocols libwayland-bin  # its outputs' places (xdg-output), its fractional scale
   fonts-noto-cjk fonts-liberation fontconfig
   libglib2.0-dev plasma-wayland-protocols nlohmann-json3-dev  # its follow mode
 )

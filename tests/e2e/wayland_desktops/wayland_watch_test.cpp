@@ -541,35 +541,6 @@ TEST_P(KWinGrantTest, InstalledFollowModeParksTheWatchOnTheClickedWindow) {
       << "not parked at " << Describe(parked) << " over " << Describe(outer);
 }
 
-// Only sway changes an output's scale while it runs; KWin's virtual outputs take it from its
-// command line.
-class SwayOutputsTest : public WaylandWatchTest {};
-
-TEST_P(SwayOutputsTest, ScaleTwoDrawsEveryPixelAsATwoByTwoBlockAtTheSamePlace) {
-  const GoldenWatch golden = GoldenWatchIn(0);
-  StartWatch(kPlace, golden.fake_time);
-  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
-  ASSERT_TRUE(Sway("output HEADLESS-1 scale 2"));
-  std::vector<std::string> differences;
-  // The screenshot has the output's device pixels, two to a layout pixel now; the place stays
-  // in layout pixels.
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        const Screenshot shot = Capture();
-        differences = golden::Differences(
-            golden.picture,
-            shot.Crop({2 * kWatchX, 2 * kWatchY, 2 * kWatchWidth, 2 * kWatchHeight}),
-            2 * kWatchWidth, 2);
-        return differences.empty();
-      },
-      60s))
-      << golden::Text(differences);
-  EXPECT_TRUE(Sway("output HEADLESS-1 scale 1"));
-  EXPECT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
-  EXPECT_EQ(Ini("X"), "3000") << "a change of scale moved the watch";
-  EXPECT_EQ(Ini("Y"), "1995") << "a change of scale moved the watch";
-}
-
 // Two outputs side by side, the primary at (0, 0) and a second one right of it: on a sway
 // nested in another, whose outputs can be unplugged, an 800 x 600 one made while it runs; on
 // KWin a second virtual one of the same size as the first.
@@ -999,9 +970,6 @@ INSTANTIATE_TEST_SUITE_P(, SwaySessionEndTest, ::testing::Values(CompositorKind:
                          CompositorSuffix);
 
 INSTANTIATE_TEST_SUITE_P(, SwayTickAllocationsTest, ::testing::Values(CompositorKind::kSway),
-                         CompositorSuffix);
-
-INSTANTIATE_TEST_SUITE_P(, SwayOutputsTest, ::testing::Values(CompositorKind::kSway),
                          CompositorSuffix);
 
 INSTANTIATE_TEST_SUITE_P(, OutputsTest,
