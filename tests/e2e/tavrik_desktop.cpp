@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -62,6 +64,28 @@ void RunWineServer(const std::string& option) {
   ChildProcess server({{TAVRIK_WINESERVER, option}, WineEnvironment(""), "", ""});
   int status = 0;
   if (!server.WaitForExit(status, kWineServerTimeoutMs)) server.Stop();
+}
+
+// Each process of Wine's with its state and the kernel function it sleeps in.
+std::string WineProcessStates() {
+  std::ostringstream states;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end;
+       it.increment(error)) {
+    const std::filesystem::directory_entry& entry = *it;
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string command = ReadFile(entry.path() / "cmdline").value_or("");
+    std::replace(command.begin(), command.end(), '\0', ' ');
+    if (command.find("wine") == std::string::npos && command.find(".exe") == std::string::npos) {
+      continue;
+    }
+    const std::string stat = ReadFile(entry.path() / "stat").value_or("");
+    const auto state = stat.rfind(") ");
+    states << pid << " " << (state == std::string::npos ? "?" : stat.substr(state + 2, 1)) << " "
+           << ReadFile(entry.path() / "wchan").value_or("?") << " " << command << "\n";
+  }
+  return states.str();
 }
 
 // Wine paths: the prefix maps the whole Unix tree onto drive Z.
@@ -366,7 +390,19 @@ Window TavrikDesktop::StartAndWait(const ProgramSpec& spec, const std::string& i
   // Wine starting beside a dozen others on a loaded machine was seen to take over 20 s; a start
   // that never comes costs only this wait.
   constexpr auto kStartTimeout = std::chrono::seconds(60);
-  const auto window = session_->WaitForWindowByTitle("Tavrik", kStartTimeout);
+  auto window = session_->WaitForWindowByTitle("Tavrik", kStartTimeout);
+  if (!window && build_ == Build::kWindows && tavrik_.Running()) {
+    // Now and then (twice in the last seven runs of the whole suite, each time a case with a
+    // clock stepped by a file) Wine makes no window at all and never will, its processes
+    // asleep; the cause is not known. What they sleep in goes to the test's log, and a fresh
+    // Wine, with the same file, is tried once.
+    std::cerr << "no Tavrik window within a minute; Wine's processes:\n" << WineProcessStates();
+    tavrik_.Stop();
+    StopWineServer();
+    if (!ini_text.empty()) WriteFile(IniPath(), ini_text);
+    tavrik_.Start(spec);
+    window = session_->WaitForWindowByTitle("Tavrik", kStartTimeout);
+  }
   if (!window) {
     const auto unmapped = session_->FindWindowByTitle("Tavrik");
     throw std::runtime_error(std::string("no Tavrik window shown (") +
