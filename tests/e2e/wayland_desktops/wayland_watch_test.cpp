@@ -31,6 +31,7 @@
 #include "driver/x_session.h"
 #include "golden_picture.h"
 #include "watch_expectations.h"
+#include "wayland_desktops/wayland_stage.h"
 
 #ifndef TAVRIK_MALLOC_COUNTER  // bench/ names it when it builds the counter
 #define TAVRIK_MALLOC_COUNTER ""
@@ -39,13 +40,6 @@
 namespace e2e {
 namespace {
 
-// An X window of one colour that the watch stands on, and that tells of the clicks it gets.
-constexpr Rect kPatch{150, 100, 220, 160};
-constexpr std::uint32_t kPatchColour = 0xC03020;
-// The watch's place in the file, X=3000 Y=1995 in twips.
-constexpr int kWatchX = 200;
-constexpr int kWatchY = 133;
-constexpr char kPlace[] = "[LOCATION]\r\nX=3000\r\nY=1995\r\n";
 // The faked clock's start, and what every tip of these cases begins with.
 constexpr char kFakeStart[] = "@2004-05-06 10:10:15";
 constexpr char kFakeDate[] = "2004/05/06 10:1";
@@ -297,6 +291,16 @@ class WaylandWatchTest : public SharedCompositorTest {
   // Sends sway a command, as its user would with swaymsg.
   bool Sway(const std::string& command) { return SwayCommand(compositor(), {command}); }
 
+  // A click activates the window; a following watch then parks its strap on the window's top.
+  void ExpectParkedOnceClicked(const Rect& outer) {
+    compositor().MovePointer(outer.x + outer.width / 2, outer.y + outer.height / 2);
+    compositor().Click(1);
+    PointerAway();
+    const Rect parked = WatchParkedOver(outer);
+    EXPECT_TRUE(WaitUntil([&] { return StrapAt(parked); }))
+        << "not parked at " << Describe(parked) << " over " << Describe(outer);
+  }
+
   // The watch's strap, which no hand crosses, at that place.
   bool StrapAt(const Rect& place) {
     const golden::GoldenPicture& watch = GoldenWatchIn(0).picture;
@@ -471,12 +475,7 @@ TEST_P(WaylandWatchTest, FollowModeParksTheWatchOnTheActiveNativeWindow) {
   const auto outer = OpenSolidWindow(window, 0x20C060);
   ASSERT_TRUE(outer) << "the window to follow did not show";
   StartWatch(std::string("[WATCH]\r\nFIX=TRUE\r\n") + kPlace);
-  compositor().MovePointer(outer->x + outer->width / 2, outer->y + outer->height / 2);
-  compositor().Click(1);
-  PointerAway();
-  const Rect parked = WatchParkedOver(*outer);
-  EXPECT_TRUE(WaitUntil([&] { return StrapAt(parked); }))
-      << "not parked at " << Describe(parked) << " over " << Describe(outer);
+  ExpectParkedOnceClicked(*outer);
 }
 
 // On KWin with its permission checks on, as in a Plasma session, follow mode works through the
@@ -533,12 +532,7 @@ TEST_P(KWinGrantTest, InstalledFollowModeParksTheWatchOnTheClickedWindow) {
   ASSERT_TRUE(outer) << "the window to follow did not show";
   StartInstalledWatch(std::string("[WATCH]\r\nFIX=TRUE\r\n") + kPlace);
   ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
-  compositor().MovePointer(outer->x + outer->width / 2, outer->y + outer->height / 2);
-  compositor().Click(1);
-  PointerAway();
-  const Rect parked = WatchParkedOver(*outer);
-  EXPECT_TRUE(WaitUntil([&] { return StrapAt(parked); }))
-      << "not parked at " << Describe(parked) << " over " << Describe(outer);
+  ExpectParkedOnceClicked(*outer);
 }
 
 // Two outputs side by side, the primary at (0, 0) and a second one right of it: on a sway

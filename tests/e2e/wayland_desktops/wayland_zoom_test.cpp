@@ -24,16 +24,11 @@
 #include "driver/x_session.h"
 #include "golden_picture.h"
 #include "watch_expectations.h"
+#include "wayland_desktops/wayland_stage.h"
 
 namespace e2e {
 namespace {
 
-constexpr Rect kPatch{150, 100, 220, 160};
-constexpr std::uint32_t kPatchColour = 0xC03020;
-// The watch's place in the file, X=3000 Y=1995 in twips: (200, 133) in layout pixels.
-constexpr int kWatchX = 200;
-constexpr int kWatchY = 133;
-constexpr char kPlace[] = "[LOCATION]\r\nX=3000\r\nY=1995\r\n";
 
 struct ScaleCase {
   CompositorKind compositor;
