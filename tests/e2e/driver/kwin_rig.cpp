@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "driver/kwin_outputs.h"
 #include "driver/kwin_screenshot.h"
 #include "driver/process.h"
+#include "driver/wait.h"
 #include "driver/wayland_pointer.h"
 
 namespace e2e {
@@ -75,16 +77,24 @@ class KWinRig : public Compositor {
     StopCompositor(process_);
   }
 
-  // KWin cancels a screenshot when an output comes or goes while it takes it: the next one
-  // shows the new outputs.
+  // KWin cancels a screenshot when an output comes or goes while it takes it, and after an
+  // output's change it reloads its effects, the screenshot's D-Bus object among them, which is
+  // missing for a moment: the next try shows the new outputs.
   Screenshot Capture() override {
-    for (int attempt = 1;; ++attempt) {
+    std::optional<Screenshot> shot;
+    std::string why;
+    WaitUntil([&] {
       try {
-        return CaptureKWinWorkspace(bus_.address());
+        shot = CaptureKWinWorkspace(bus_.address());
+        return true;
       } catch (const std::runtime_error& e) {
-        if (attempt == 5 || std::string(e.what()).find("Cancelled") == std::string::npos) throw;
+        why = e.what();
+        if (!IsPassing(why)) throw;
+        return false;
       }
-    }
+    });
+    if (!shot) throw std::runtime_error(why);
+    return *shot;
   }
   void SetScale(double scale) override { SetKWinOutputScale(WaylandSocketPath(), scale); }
   void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
@@ -92,6 +102,11 @@ class KWinRig : public Compositor {
   void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
 
  private:
+  static bool IsPassing(const std::string& why) {
+    return why.find("Cancelled") != std::string::npos ||
+           why.find("No such object path") != std::string::npos;
+  }
+
   // As Qt reads a number: "1.5" whatever the locale.
   static std::string ScaleText(double scale) {
     std::ostringstream text;
