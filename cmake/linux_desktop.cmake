@@ -76,6 +76,8 @@ if(TARGET tavrik-wayland)
   # A package of its own has its own licence and changelog.
   install(FILES ${TAVRIK_PACKAGING_OUT}/copyright ${TAVRIK_PACKAGING_OUT}/changelog.gz
           DESTINATION share/doc/tavrik-wayland COMPONENT wayland)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/tavrik-wayland.lintian-overrides
+          DESTINATION share/lintian/overrides RENAME tavrik-wayland COMPONENT wayland)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/installed DESTINATION share/tavrik)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/tavrik.desktop DESTINATION share/applications)
