@@ -5,70 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "clock_steps.h"
 #include "tavrik_test.h"
 
 namespace e2e {
 namespace {
-
-constexpr std::int64_t k20040506101015 = 1083838215;
-
-// What the screen may show and still be on time. A true clock changes its second hand a few
-// milliseconds after each second and never leaves a second out; the faults these cases catch
-// are half a second late or seconds apart, which a loaded machine's delays stay well below.
-constexpr double kLateAtMost = 0.15;  // seconds after the true second, for the median change
-constexpr double kGapAtMost = 1.5;    // seconds between two changes
-constexpr int kChangesTimed = 5;      // after the first change that follows an event
-
-double RealNow() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-// The "yyyy/mm/dd hh:mm:ss" of a moment in a zone, as the system's own date tool writes it.
-std::string LocalText(const std::string& zone, std::int64_t seconds) {
-  const std::string command =
-      "TZ='" + zone + "' date -d @" + std::to_string(seconds) + " '+%Y/%m/%d %H:%M:%S'";
-  std::string text;
-  if (FILE* date = popen(command.c_str(), "r")) {
-    char line[64] = {};
-    if (std::fgets(line, sizeof line, date) != nullptr) text = line;
-    pclose(date);
-  }
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
-// How far past the true second a change came: slightly early reads as a little below zero.
-double Lateness(double faked) { return faked + 0.1 - std::floor(faked + 0.1) - 0.1; }
-
-std::string Milliseconds(const std::vector<double>& seconds) {
-  std::ostringstream out;
-  for (double s : seconds) out << ' ' << std::lround(s * 1000);
-  return out.str();
-}
-
-struct ClockEvent {
-  const char* zone;
-  std::int64_t start;         // where the faked clock starts, in seconds since 1970
-  std::vector<double> steps;  // each moves the wall clock by so many seconds, in turn
-};
-
-void PrintTo(const ClockEvent& event, std::ostream* out) {
-  *out << event.zone << " from " << event.start << ", steps" << Milliseconds(event.steps) << " ms";
-}
 
 // A watch on a faked clock that the test may step, and its second hand timed on the screen.
 template <class Param>
@@ -78,65 +28,28 @@ class SteppedClockTest : public ::testing::TestWithParam<Param> {
 
   Rect WatchAt(Window watch) { return x_.Geometry(watch).value_or(Rect{}); }
 
-  // Starts the watch with its faked clock near `start` (seconds since 1970), a whole number of
-  // seconds from the true clock: so it keeps the true clock's phase, and the test knows the
-  // faked time to the millisecond from its own clock.
+  // Starts the watch with its faked clock near `start` (seconds since 1970).
   Window StartAt(std::int64_t start, const std::string& zone) {
-    offset_ = static_cast<double>(start - static_cast<std::int64_t>(std::floor(RealNow())));
+    offset_ = OffsetToStartAt(start);
     desktop_.UseSteppableClock(offset_);
     desktop_.SetZone(zone);
     x_.MovePointer(2, kScreenHeight - 4);  // no tip while the hand is timed
     return desktop_.StartTavrik();
   }
 
-  // The faked moments at which the screen showed the watch's picture change, the first one
-  // after the call and `count` more, each a new second's hand.
-  std::vector<double> PictureChanges(Window watch, int count) {
+  // The screen's changes of the watch's picture, the first one after the call and `count`
+  // more, each a new second's hand.
+  std::vector<SeenChange> PictureChanges(Window watch, int count) {
     const Rect at = WatchAt(watch);
-    std::vector<double> changes;
-    std::vector<std::uint32_t> shown = x_.ScreenPixels(at);
-    const double give_up = RealNow() + 4.0 * (count + 1);
-    while (static_cast<int>(changes.size()) <= count && RealNow() < give_up) {
-      std::vector<std::uint32_t> now = x_.ScreenPixels(at);
-      const double seen = RealNow() + offset_;
-      if (now == shown) {
-        usleep(1000);
-        continue;
-      }
-      shown = std::move(now);
-      // A picture still being painted changes twice within moments; it counts once.
-      if (changes.empty() || seen - changes.back() > 0.1) changes.push_back(seen);
-    }
-    return changes;
+    return TimedChanges([&] { return x_.ScreenPixels(at); }, offset_, count);
   }
 
   // Moves the wall clock at the middle of a faked second, where the watch waits for its next
-  // tick, then times the changes that follow.
-  std::vector<double> StepAndTime(Window watch, double step) {
-    while (Lateness(RealNow() + offset_) < 0.45) usleep(5000);
-    offset_ += step;
+  // tick.
+  void Step(double seconds) {
+    WaitForTheMiddleOfASecond(offset_);
+    offset_ += seconds;
     desktop_.StepClock(offset_);
-    return PictureChanges(watch, kChangesTimed);
-  }
-
-  // Whether the changes after the first one come on the true second, never seconds apart.
-  void ExpectOnTime(const std::vector<double>& changes, const std::string& after) {
-    ASSERT_EQ(changes.size(), std::size_t{kChangesTimed + 1})
-        << "the picture changed only " << changes.size() << " times in " << 4 * (kChangesTimed + 1)
-        << " s after " << after << ", at" << Milliseconds(changes);
-    std::vector<double> late, gaps;
-    for (std::size_t i = 1; i < changes.size(); ++i) {
-      late.push_back(Lateness(changes[i]));
-      gaps.push_back(changes[i] - changes[i - 1]);
-    }
-    std::vector<double> sorted = late;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    const double widest = *std::max_element(gaps.begin(), gaps.end());
-    std::printf("[ clock    ] %s: ms late%s; ms apart%s\n", after.c_str(),
-                Milliseconds(late).c_str(), Milliseconds(gaps).c_str());
-    EXPECT_LE(median, kLateAtMost) << after << ": ms late" << Milliseconds(late);
-    EXPECT_LE(widest, kGapAtMost) << after << ": ms apart" << Milliseconds(gaps);
   }
 
   // The tip read from the screen shows the faked time in the zone: the second now, or the one
@@ -154,10 +67,7 @@ class SteppedClockTest : public ::testing::TestWithParam<Param> {
       read = ReadTipText(x_.ScreenPixels(*tip), *tip);
       const auto after = static_cast<std::int64_t>(std::floor(RealNow() + offset_));
       wanted = LocalText(zone, after);
-      for (std::int64_t s = before - 1; s <= after; ++s) {
-        if (read == LocalText(zone, s)) return true;
-      }
-      return false;
+      return ShowsASecondOf(read, zone, before - 1, after);
     });
     EXPECT_TRUE(shown) << "the tip read \"" << read << "\" at " << wanted;
   }
@@ -177,14 +87,9 @@ TEST_P(ClockEventsTest, SecondHandKeepsToTheTrueSecondAndTheTipShowsTheTime) {
   const Window watch = StartAt(event().start, event().zone);
   // Ticking: two changes seen, so the first tick's drawing is behind us.
   ASSERT_EQ(PictureChanges(watch, 1).size(), 2u) << "the watch is not ticking";
-  if (event().steps.empty()) {
-    ExpectOnTime(PictureChanges(watch, kChangesTimed), "running over the instant");
-  }
-  for (std::size_t i = 0; i < event().steps.size(); ++i) {
-    char after[64];
-    std::snprintf(after, sizeof after, "step %zu of %+g s", i + 1, event().steps[i]);
-    ExpectOnTime(StepAndTime(watch, event().steps[i]), after);
-  }
+  ExpectOnTimeThrough(
+      event(), [&](int count) { return PictureChanges(watch, count); },
+      [&](double seconds) { Step(seconds); });
   ExpectTipShowsTheTime(watch, event().zone);
 }
 
@@ -197,25 +102,20 @@ std::string NameOfBuild(const ::testing::TestParamInfo<std::tuple<ClockEvent, Bu
   return BuildName(std::get<1>(info.param));
 }
 
-// The instants come four seconds after the start, so the watch is ticking when they pass.
-INSTANTIATE_TEST_SUITE_P(HalfASecondBack, ClockEventsTest, Case({"UTC", k20040506101015, {-0.5}}),
+INSTANTIATE_TEST_SUITE_P(HalfASecondBack, ClockEventsTest, Case(kHalfASecondBack), NameOfBuild);
+INSTANTIATE_TEST_SUITE_P(TenSecondsBackThreeTimes, ClockEventsTest, Case(kTenSecondsBackThreeTimes),
                          NameOfBuild);
-INSTANTIATE_TEST_SUITE_P(TenSecondsBackThreeTimes, ClockEventsTest,
-                         Case({"UTC", k20040506101015, {-10, -10, -10}}), NameOfBuild);
-INSTANTIATE_TEST_SUITE_P(AnHourBack, ClockEventsTest, Case({"UTC", k20040506101015, {-3600}}),
-                         NameOfBuild);
-INSTANTIATE_TEST_SUITE_P(AnHourForward, ClockEventsTest, Case({"UTC", k20040506101015, {3600}}),
-                         NameOfBuild);
-INSTANTIATE_TEST_SUITE_P(ADayForward, ClockEventsTest, Case({"UTC", k20040506101015, {86400}}),
-                         NameOfBuild);
+INSTANTIATE_TEST_SUITE_P(AnHourBack, ClockEventsTest, Case(kAnHourBack), NameOfBuild);
+INSTANTIATE_TEST_SUITE_P(AnHourForward, ClockEventsTest, Case(kAnHourForward), NameOfBuild);
+INSTANTIATE_TEST_SUITE_P(ADayForward, ClockEventsTest, Case(kADayForward), NameOfBuild);
 INSTANTIATE_TEST_SUITE_P(NewYorkSpringForward, ClockEventsTest,  // 2004-04-04 02:00 EST
-                         Case({"America/New_York", 1081061996, {}}), NameOfBuild);
+                         Case(kNewYorkSpringForward), NameOfBuild);
 INSTANTIATE_TEST_SUITE_P(NewYorkFallBack, ClockEventsTest,  // 2004-10-31 02:00 EDT
-                         Case({"America/New_York", 1099202396, {}}), NameOfBuild);
+                         Case(kNewYorkFallBack), NameOfBuild);
 INSTANTIATE_TEST_SUITE_P(BerlinFallBack, ClockEventsTest,  // 2004-10-31 03:00 CEST
-                         Case({"Europe/Berlin", 1099184396, {}}), NameOfBuild);
+                         Case(kBerlinFallBack), NameOfBuild);
 INSTANTIATE_TEST_SUITE_P(Year2038, ClockEventsTest,  // 2038-01-19 03:14:08 UTC
-                         Case({"UTC", 2147483644, {}}), NameOfBuild);
+                         Case(kYear2038), NameOfBuild);
 
 // Windows tells its programs when the system time was set and when the machine woke; the watch
 // then ticks at once, showing the new time, rather than at its timer's next tick, most of a
@@ -241,11 +141,11 @@ TEST_P(SystemEventTest, TheWatchTicksAtOnceOnTheSteppedClock) {
   desktop_.StepClock(offset_);
   WriteFile(trigger, "");
   const double asked = RealNow() + offset_;
-  const std::vector<double> changes = PictureChanges(watch, 0);
+  const std::vector<SeenChange> changes = PictureChanges(watch, 0);
   ASSERT_EQ(changes.size(), 1u) << "the watch stopped";
   std::printf("[ clock    ] %s: the picture changed %ld ms after the message was asked for\n",
-              GetParam(), std::lround((changes[0] - asked) * 1000));
-  EXPECT_LT(changes[0] - asked, 0.45) << "the watch waited for its timer";
+              GetParam(), std::lround((changes[0].by - asked) * 1000));
+  EXPECT_LT(changes[0].by - asked, 0.45) << "the watch waited for its timer";
   int status = -1;
   EXPECT_TRUE(sender->WaitForExit(status, 10000) && status == 0) << "the message was not sent";
 }

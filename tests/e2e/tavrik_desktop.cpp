@@ -272,14 +272,7 @@ void TavrikDesktop::UseSteppableClock(double offset) {
   StepClock(offset);
 }
 
-void TavrikDesktop::StepClock(double offset) {
-  // Written aside and renamed over, so a look at the clock never finds the file half written.
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.3f\n", offset);
-  const std::filesystem::path next = clock_.offset_file.string() + ".next";
-  WriteFile(next, text);
-  std::filesystem::rename(next, clock_.offset_file);
-}
+void TavrikDesktop::StepClock(double offset) { WriteClockOffset(clock_.offset_file, offset); }
 
 namespace {
 

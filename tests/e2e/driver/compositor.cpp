@@ -50,6 +50,10 @@ std::unique_ptr<Compositor> Compositor::Start(CompositorKind kind) {
   throw CompositorUnavailable("unknown compositor");
 }
 
+Screenshot Compositor::CaptureArea(const Rect& area) {
+  return {area.width, area.height, Capture().Crop(area)};
+}
+
 void Compositor::SetScale(double) {
   throw std::runtime_error(name() + "'s outputs keep their scale here");
 }

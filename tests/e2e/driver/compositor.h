@@ -70,6 +70,10 @@ class Compositor {
 
   // A screenshot of the whole output, taken the compositor's own way.
   virtual Screenshot Capture() = 0;
+  // A screenshot of that area alone (layout pixels at scale 1), where the compositor's own way
+  // can take one: far quicker than the whole output's, for a case that looks many times a
+  // second.
+  virtual Screenshot CaptureArea(const Rect& area);
   // The pointer in output coordinates, and its buttons numbered as X numbers them (1 left,
   // 2 middle, 3 right). Each returns once the compositor has the event.
   virtual void MovePointer(int x, int y) = 0;

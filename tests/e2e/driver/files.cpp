@@ -1,5 +1,6 @@
 #include "driver/files.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,15 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void WriteClockOffset(const std::filesystem::path& file, double offset) {
+  // Written aside and renamed over, so a look at the clock never finds the file half written.
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.3f\n", offset);
+  const std::filesystem::path next = file.string() + ".next";
+  WriteFile(next, text);
+  std::filesystem::rename(next, file);
 }
 
 }  // namespace e2e

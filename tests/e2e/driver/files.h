@@ -22,5 +22,8 @@ class TempFolder {
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
+// The faked clock's file, as libfaketime reads it with FAKETIME_TIMESTAMP_FILE and
+// FAKETIME_NO_CACHE: the true time moved by `offset` seconds.
+void WriteClockOffset(const std::filesystem::path& file, double offset);
 
 }  // namespace e2e

@@ -77,15 +77,28 @@ class KWinRig : public Compositor {
     StopCompositor(process_);
   }
 
+  Screenshot Capture() override {
+    return TriedUntilTaken([&] { return CaptureKWinWorkspace(bus_.address()); });
+  }
+  Screenshot CaptureArea(const Rect& area) override {
+    return TriedUntilTaken([&] { return CaptureKWinArea(bus_.address(), area); });
+  }
+  void SetScale(double scale) override { SetKWinOutputScale(WaylandSocketPath(), scale); }
+  void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
+  void PressButton(unsigned int button) override { pointer_->Button(button, true); }
+  void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
+
+ private:
   // KWin cancels a screenshot when an output comes or goes while it takes it, and after an
   // output's change it reloads its effects, the screenshot's D-Bus object among them, which is
   // missing for a moment: the next try shows the new outputs.
-  Screenshot Capture() override {
+  template <class Take>
+  static Screenshot TriedUntilTaken(Take&& take) {
     std::optional<Screenshot> shot;
     std::string why;
     WaitUntil([&] {
       try {
-        shot = CaptureKWinWorkspace(bus_.address());
+        shot = take();
         return true;
       } catch (const std::runtime_error& e) {
         why = e.what();
@@ -96,12 +109,6 @@ class KWinRig : public Compositor {
     if (!shot) throw std::runtime_error(why);
     return *shot;
   }
-  void SetScale(double scale) override { SetKWinOutputScale(WaylandSocketPath(), scale); }
-  void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
-  void PressButton(unsigned int button) override { pointer_->Button(button, true); }
-  void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
-
- private:
   static bool IsPassing(const std::string& why) {
     return why.find("Cancelled") != std::string::npos ||
            why.find("No such object path") != std::string::npos;

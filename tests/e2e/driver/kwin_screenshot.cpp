@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace e2e {
@@ -55,9 +56,8 @@ GObjectPtr<GDBusConnection> Connect(const std::string& bus_address) {
   return GObjectPtr<GDBusConnection>(bus);
 }
 
-}  // namespace
-
-Screenshot CaptureKWinWorkspace(const std::string& bus_address) {
+// KWin's picture of `area` in its workspace, or of the whole workspace.
+Screenshot Capture(const std::string& bus_address, const std::optional<Rect>& area) {
   const auto bus = Connect(bus_address);
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
@@ -67,9 +67,13 @@ Screenshot CaptureKWinWorkspace(const std::string& bus_address) {
   g_variant_builder_add(&options, "{sv}", "include-cursor", g_variant_new_boolean(FALSE));
   g_variant_builder_add(&options, "{sv}", "native-resolution", g_variant_new_boolean(TRUE));
   GError* error = nullptr;
+  GVariant* parameters =
+      area ? g_variant_new("(iiuua{sv}h)", area->x, area->y, static_cast<guint32>(area->width),
+                           static_cast<guint32>(area->height), &options, 0)
+           : g_variant_new("(a{sv}h)", &options, 0);
   VariantPtr reply(g_dbus_connection_call_with_unix_fd_list_sync(
       bus.get(), "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
-      "CaptureWorkspace", g_variant_new("(a{sv}h)", &options, 0), G_VARIANT_TYPE("(a{sv})"),
+      area ? "CaptureArea" : "CaptureWorkspace", parameters, G_VARIANT_TYPE("(a{sv})"),
       G_DBUS_CALL_FLAGS_NONE, 20000, fd_list.get(), nullptr, nullptr, &error));
   fd_list.reset();  // our copy of the write end goes, so the read ends when KWin's does
   if (!reply) {
@@ -98,6 +102,16 @@ Screenshot CaptureKWinWorkspace(const std::string& bus_address) {
     }
   }
   return shot;
+}
+
+}  // namespace
+
+Screenshot CaptureKWinWorkspace(const std::string& bus_address) {
+  return Capture(bus_address, std::nullopt);
+}
+
+Screenshot CaptureKWinArea(const std::string& bus_address, const Rect& area) {
+  return Capture(bus_address, area);
 }
 
 }  // namespace e2e

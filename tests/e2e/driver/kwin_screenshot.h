@@ -1,5 +1,5 @@
 // KWin's screenshot: its D-Bus interface org.kde.KWin.ScreenShot2 writes the raw picture of
-// the whole workspace into a pipe we hand it.
+// the whole workspace, or of an area of it, into a pipe we hand it.
 #pragma once
 
 #include <string>
@@ -10,5 +10,6 @@ namespace e2e {
 
 // bus_address: the session bus KWin is on ("unix:path=..."). Throws std::runtime_error.
 Screenshot CaptureKWinWorkspace(const std::string& bus_address);
+Screenshot CaptureKWinArea(const std::string& bus_address, const Rect& area);
 
 }  // namespace e2e

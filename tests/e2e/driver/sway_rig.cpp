@@ -71,13 +71,10 @@ class SwayRig : public Compositor {
     if (outer_) StopCompositor(outer_->process);
   }
 
-  Screenshot Capture() override {
-    const auto file = folder_.path() / "shot.ppm";
-    ChildProcess grim(
-        {{"/usr/bin/grim", "-t", "ppm", file.string()}, WaylandClientEnvironment(), "", ""});
-    int status = -1;
-    if (!grim.WaitForExit(status, 20000) || status != 0) throw std::runtime_error("grim failed");
-    return ReadPpm(file);
+  Screenshot Capture() override { return Grim({}); }
+  Screenshot CaptureArea(const Rect& area) override {
+    return Grim({"-g", std::to_string(area.x) + "," + std::to_string(area.y) + " " +
+                           std::to_string(area.width) + "x" + std::to_string(area.height)});
   }
 
   void SetScale(double scale) override {
@@ -108,6 +105,17 @@ class SwayRig : public Compositor {
   }
 
  private:
+  Screenshot Grim(const std::vector<std::string>& options) {
+    const auto file = folder_.path() / "shot.ppm";
+    std::vector<std::string> argv{"/usr/bin/grim", "-t", "ppm"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(file.string());
+    ChildProcess grim({argv, WaylandClientEnvironment(), "", ""});
+    int status = -1;
+    if (!grim.WaitForExit(status, 20000) || status != 0) throw std::runtime_error("grim failed");
+    return ReadPpm(file);
+  }
+
   static uid_t RunAs() { return getuid() == 0 ? kNobody : getuid(); }
   // sway refuses to run as root.
   static std::vector<std::string> SwayCommand(const std::filesystem::path& config) {

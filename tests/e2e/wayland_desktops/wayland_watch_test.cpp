@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "clock_steps.h"
 #include "driver/files.h"
 #include "driver/patch_window.h"
 #include "driver/process.h"
@@ -176,17 +178,19 @@ class WaylandWatchTest : public SharedCompositorTest {
   Screenshot Capture() { return compositor().Capture(); }
   void PointerAway() { compositor().MovePointer(2, Compositor::kHeight - 4); }
 
-  // `prefix` runs the program in a setting of its own; with one the program has no TZ.
+  // `prefix` runs the program in a setting of its own; with one the program has no TZ. With no
+  // `faketime` the clock comes from more_environment_'s FAKETIME_TIMESTAMP_FILE, which a
+  // FAKETIME would override.
   void StartWatch(const std::string& ini, const std::string& faketime = kFakeStart,
                   std::vector<std::string> prefix = {}) {
     WriteFile(folder_.path() / "Tavrik.ini", ini);
     auto environment = compositor().WaylandClientEnvironment();
     if (prefix.empty()) environment["TZ"] = "UTC";
     environment.insert({{"LD_PRELOAD", TAVRIK_LIBFAKETIME},
-                        {"FAKETIME", faketime},
                         // GLib's timeouts run on the monotonic clock, which must not crawl.
                         {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                         {"DISPLAY", ""}});
+    if (!faketime.empty()) environment["FAKETIME"] = faketime;
     // sway's IPC socket, as a session started by sway names it to its programs.
     if (GetParam() == CompositorKind::kSway) environment["SWAYSOCK"] = SwaySocket(compositor());
     for (const auto& [name, value] : more_environment_) {
@@ -734,6 +738,89 @@ TEST_P(SwayZoneTest, TipMovesToTheNewZone) {
                              "/usr/bin/mount", "--bind", utc, "/etc/localtime"}));
   EXPECT_TRUE(tip_reads("2004/05/06 10:")) << "the tip after the change read \"" << text << "\"";
 }
+// What a wall clock goes through under the running watch, as on the X11 and Windows builds:
+// NTP's and the user's steps, a resume, a daylight-saving change. The faked clock is read
+// afresh from a file the case steps, as the wall clock steps while the monotonic one, which
+// GLib's timers keep, runs on; the second hand is timed on screenshots, the tip read after.
+class WaylandClockTest : public WaylandWatchTest {
+ protected:
+  void StartAt(const ClockEvent& event) {
+    offset_ = OffsetToStartAt(event.start);
+    WriteClockOffset(ClockFile(), offset_);
+    more_environment_ = {{"FAKETIME_TIMESTAMP_FILE", ClockFile().string()},
+                         {"FAKETIME_NO_CACHE", "1"},
+                         {"TZ", event.zone}};
+    StartWatch(kPlace, "");
+  }
+  std::filesystem::path ClockFile() const { return folder_.path() / "faked-clock"; }
+
+  // Screenshots of the watch alone: grim's or KWin's whole output takes 30 to 80 ms, a
+  // tenth of a second on a loaded machine, and each change is known only to lie between two.
+  std::vector<SeenChange> PictureChanges(int count) {
+    const Rect watch{kWatchX, kWatchY, kWatchWidth, kWatchHeight};
+    return TimedChanges([&] { return compositor().CaptureArea(watch).pixels; }, offset_, count);
+  }
+  // Moves the wall clock at the middle of a faked second, where the watch waits for its next
+  // tick.
+  void Step(double seconds) {
+    WaitForTheMiddleOfASecond(offset_);
+    offset_ += seconds;
+    WriteClockOffset(ClockFile(), offset_);
+  }
+
+  // The tip read from the screen shows the faked time in the zone: a second while its picture
+  // was taken, or the one before when the tick of that second had not yet painted it.
+  void ExpectTipShowsTheTime(const std::string& zone) {
+    compositor().MovePointer(kWatchX + 12, kWatchY + 16);
+    compositor().MovePointer(kWatchX + 13, kWatchY + 17);
+    const Screenshot before = Capture();
+    const Rect below{kWatchX - 200, kWatchY + kWatchHeight, 500, 80};
+    std::string read, wanted;
+    const bool shown = WaitUntil([&] {
+      const auto first = static_cast<std::int64_t>(std::floor(RealNow() + offset_)) - 1;
+      const Screenshot shot = Capture();
+      const auto last = static_cast<std::int64_t>(std::floor(RealNow() + offset_));
+      const std::optional<Rect> tip = ChangedBox(before, shot, below, {});
+      if (!tip || tip->height < 10) return false;
+      read = ReadTipText(shot.Crop(*tip), *tip);
+      wanted = LocalText(zone, last);
+      return ShowsASecondOf(read, zone, first, last);
+    });
+    EXPECT_TRUE(shown) << "the tip read \"" << read << "\" at " << wanted;
+  }
+
+  void LiveThrough(const ClockEvent& event) {
+    StartAt(event);
+    ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
+    // Ticking: two changes seen, so the first tick's drawing is behind us.
+    ASSERT_EQ(PictureChanges(1).size(), 2u) << "the watch is not ticking";
+    ExpectOnTimeThrough(
+        event, [&](int count) { return PictureChanges(count); },
+        [&](double seconds) { Step(seconds); });
+    ExpectTipShowsTheTime(event.zone);
+  }
+
+  double offset_ = 0;
+};
+
+// Some of the X11 build's events, enough for each way a wakeup could go wrong: a step back
+// within the second, one back and one forward by far, and a zone's own change of offset.
+TEST_P(WaylandClockTest, SecondHandKeepsToTheTrueSecondAndTheTipShowsTheTime) {
+  const struct {
+    const char* name;
+    const ClockEvent& event;
+  } cases[] = {{"half a second back", kHalfASecondBack},
+               {"an hour back", kAnHourBack},
+               {"a day forward, as after a resume", kADayForward},
+               {"New York falling back", kNewYorkFallBack}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveThrough(c.event);
+    PointerAway();
+    tavrik_.Stop();
+  }
+}
+
 // The end of a session: a logout or `kill` (SIGTERM), Ctrl+C in the terminal that started it
 // (SIGINT) and that terminal closed (SIGHUP) end the watch as its Exit item does, and so does
 // the compositor going away; none of them writes the file.
@@ -951,6 +1038,10 @@ INSTANTIATE_TEST_SUITE_P(, BackEndChoiceTest,
                          CompositorSuffix);
 
 INSTANTIATE_TEST_SUITE_P(, WaylandWatchTest,
+                         ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin),
+                         CompositorSuffix);
+
+INSTANTIATE_TEST_SUITE_P(, WaylandClockTest,
                          ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin),
                          CompositorSuffix);
 
