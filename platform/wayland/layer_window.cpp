@@ -108,9 +108,12 @@ LayerWindow::LayerWindow(ClockEvents& events, SurfaceGlobals* globals)
   // GTK may give the window a new surface each time it maps it.
   gtk_widget_add_events(window_, GDK_STRUCTURE_MASK);
   g_signal_connect(window_, "map-event", G_CALLBACK(OnMapped), this);
+  // and takes the old one away when it unmaps it: what hangs on to it goes first.
+  g_signal_connect(window_, "unmap", G_CALLBACK(OnUnmap), this);
 }
 
 LayerWindow::~LayerWindow() {
+  if (show_soon_ != 0) g_source_remove(show_soon_);
   exact_.reset();
   preferred_.reset();
   g_signal_handlers_disconnect_by_data(window_, this);
@@ -128,7 +131,7 @@ void LayerWindow::Resize(PixelSize layout_size) {
   gtk_widget_set_size_request(window_, w, h);
   gtk_window_resize(GTK_WINDOW(window_), w, h);
   ApplyInputRegion();
-  if (Exact()) ShowExact();  // the viewport spans the new size
+  if (OwnBuffers()) ShowOwnSoon();  // the viewport spans the new size
 }
 
 void LayerWindow::MoveTo(PixelPoint layout_top_left, const Output& output) {
@@ -184,31 +187,53 @@ LayerWindow& LayerWindow::StartStandIn(ClockEvents& quiet, const Output& output)
   stand_in_->Rebuild({0, 0, picture_.width, picture_.height});
   stand_in_->Show();
   picture_hidden_ = true;
-  exact_.reset();
-  gtk_widget_queue_draw(window_);
+  if (exact_) exact_->Hide();  // kept, for the same reason as it is made at the map
+  if (!OwnBuffers()) gtk_widget_queue_draw(window_);
   return *stand_in_;
 }
 
 void LayerWindow::EndStandIn() {
   picture_hidden_ = false;
-  if (Exact()) ShowExact();
-  gtk_widget_queue_draw(window_);
+  if (OwnBuffers()) {
+    ShowOwnSoon();
+  } else {
+    gtk_widget_queue_draw(window_);
+  }
   stand_in_.reset();
 }
 
 void LayerWindow::SetScale(int scale120) {
-  const bool was_exact = Exact();
+  const bool was_own = OwnBuffers();
   scale120_ = std::max(scale120, 1);
   scale_ = std::max(scale120_ / kScaleDenominator, 1);
-  if (was_exact && !Exact()) exact_.reset();
-  if (!was_exact && Exact()) gtk_widget_queue_draw(window_);  // GTK's picture goes
+  if (was_own && !OwnBuffers()) exact_.reset();
+  if (!was_own && OwnBuffers()) gtk_widget_queue_draw(window_);  // GTK's picture goes
 }
 
-bool LayerWindow::Exact() const {
-  return globals_ != nullptr && globals_->Offered() && scale120_ % kScaleDenominator != 0;
+bool LayerWindow::OwnBuffers() const {
+  return globals_ != nullptr && globals_->OwnBuffersAt(scale120_);
 }
 
-void LayerWindow::ShowExact() {
+PixelRect LayerWindow::Whole() const { return {0, 0, picture_.width, picture_.height}; }
+
+void LayerWindow::ShowOwnSoon() {
+  if (show_soon_ != 0) return;
+  show_soon_ = g_idle_add(
+      +[](void* self) {
+        auto* window = static_cast<LayerWindow*>(self);
+        window->show_soon_ = 0;
+        if (window->OwnBuffers()) window->ShowOwn(window->Whole());
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void LayerWindow::ShowOwn(PixelRect changed) {
+  if (show_soon_ != 0) {  // what waits is shown now, with the rest
+    g_source_remove(show_soon_);
+    show_soon_ = 0;
+    changed = Whole();
+  }
   wl_surface* parent = SurfaceOf(window_);
   if (picture_hidden_ || parent == nullptr || picture_.width == 0) return;
   if (!exact_ || exact_->parent() != parent) {
@@ -216,8 +241,8 @@ void LayerWindow::ShowExact() {
     exact_ = std::make_unique<ExactSurface>(*globals_, parent);
   }
   const int w = layout_.right - layout_.left, h = layout_.bottom - layout_.top;
-  exact_->Show(argb_, picture_.width, picture_.height, DeviceLength(w, scale120_),
-               DeviceLength(h, scale120_), w, h);
+  exact_->Show(argb_, picture_.width, picture_.height, changed,
+               {DeviceLength(w, scale120_), DeviceLength(h, scale120_), w, h});
 }
 
 void LayerWindow::Rescale(int scale120) {
@@ -232,6 +257,11 @@ void LayerWindow::OnPreferredScale(std::function<void(int)> handler) {
   preferred_changed_ = std::move(handler);
 }
 
+void LayerWindow::OnUnmap(GtkWidget*, LayerWindow* self) {
+  self->exact_.reset();
+  self->preferred_.reset();
+}
+
 int LayerWindow::OnMapped(GtkWidget*, GdkEvent*, LayerWindow* self) {
   wl_surface* surface = SurfaceOf(self->window_);
   if (self->globals_ != nullptr && self->preferred_changed_ &&
@@ -239,7 +269,9 @@ int LayerWindow::OnMapped(GtkWidget*, GdkEvent*, LayerWindow* self) {
     self->preferred_ = std::make_unique<PreferredScale>(
         *self->globals_, surface, [self](int scale120) { self->preferred_changed_(scale120); });
   }
-  if (self->Exact()) self->ShowExact();
+  // At once, before GTK gives the new surface its first buffer: a subsurface made after that
+  // was seen never to show on sway 1.7 while nothing else repainted its place.
+  if (self->OwnBuffers()) self->ShowOwn(self->Whole());
   return FALSE;
 }
 
@@ -283,8 +315,12 @@ void LayerWindow::Rebuild(const PixelRect& changed) {
   } else {
     for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] |= picture_.pixels[i];
   }
-  if (Exact()) {
-    ShowExact();
+  if (OwnBuffers()) {
+    if (changed == Whole()) {
+      ShowOwnSoon();
+    } else {
+      ShowOwn(changed);
+    }
     return;
   }
   if (same_size) {
@@ -322,7 +358,7 @@ void LayerWindow::ApplyInputRegion() {
 int LayerWindow::OnDraw(GtkWidget*, void* cairo, LayerWindow* self) {
   auto* cr = static_cast<cairo_t*>(cairo);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (self->surface_ == nullptr || self->picture_hidden_ || self->Exact()) {
+  if (self->surface_ == nullptr || self->picture_hidden_ || self->OwnBuffers()) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
   } else {
     cairo_set_source(cr, self->pattern_);

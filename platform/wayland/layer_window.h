@@ -25,8 +25,8 @@ namespace tavrik::wayland {
 
 class LayerWindow {
  public:
-  // globals: where the compositor offers a fractional scale, what draws the picture exactly at
-  // one; none, or not offered: GTK draws it at the output's whole scale.
+  // globals: where the compositor offers what they need, the picture goes into buffers of our
+  // own at every scale; none, or not offered: GTK draws it at the output's whole scale.
   explicit LayerWindow(ClockEvents& events, SurfaceGlobals* globals = nullptr);
   ~LayerWindow();
   LayerWindow(const LayerWindow&) = delete;
@@ -40,8 +40,9 @@ class LayerWindow {
   bool Shown() const { return shown_; }
 
   // The picture in device pixels, shown at the scale (in 120ths); `factor` blocks per pixel.
-  // A whole scale is GTK's own; any other is drawn by a subsurface one buffer pixel to a device
-  // pixel, over the window's layout size, which should then have a whole number of them.
+  // A subsurface shows it one buffer pixel to a device pixel over the window's layout size,
+  // which at a fractional scale should then have a whole number of them; where there is none,
+  // GTK draws it at a whole scale.
   void SetPicture(const PixelImage& picture, int factor, int scale120);
   // The outline in device pixels: the only part drawn and the only part taking the pointer.
   void SetOutline(std::vector<PixelRect> rects, int scale120);
@@ -76,9 +77,17 @@ class LayerWindow {
   static int OnLeave(GtkWidget*, GdkEvent*, LayerWindow* self);
   static int OnTipQuery(GtkWidget*, int, int, int, void* tooltip, LayerWindow* self);
   static int OnMapped(GtkWidget*, GdkEvent*, LayerWindow* self);
+  static void OnUnmap(GtkWidget*, LayerWindow* self);
   void SetScale(int scale120);
-  bool Exact() const;
-  void ShowExact();
+  // Whether the picture is in buffers of our own rather than drawn by GTK.
+  bool OwnBuffers() const;
+  PixelRect Whole() const;
+  // `changed` in device pixels since the picture last given to the subsurface.
+  void ShowOwn(PixelRect changed);
+  // The whole picture, once the work at hand is done: a new zoom brings a new size, outline
+  // and picture one after another, and the compositor should see only the last of them, as
+  // GTK's frame clock would show it.
+  void ShowOwnSoon();
   // `changed` in device pixels: only that part is drawn again.
   void Rebuild(const PixelRect& changed);
   void ApplyInputRegion();
@@ -93,6 +102,7 @@ class LayerWindow {
   int scale120_ = 120;
   SurfaceGlobals* globals_;
   std::unique_ptr<ExactSurface> exact_;
+  unsigned show_soon_ = 0;  // the idle source of ShowOwnSoon
   std::unique_ptr<PreferredScale> preferred_;
   std::function<void(int)> preferred_changed_;
   std::optional<std::vector<PixelRect>> outline_;  // in device pixels

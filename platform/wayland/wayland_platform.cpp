@@ -46,7 +46,7 @@ WaylandPlatform::~WaylandPlatform() = default;
 // fractional scale times the watch's zoom there; the watch's picture is in device pixels.
 
 int WaylandPlatform::Scale120() const {
-  if (preferred_scale120_ > 0 && surface_globals_ && surface_globals_->Offered()) {
+  if (preferred_scale120_ > 0 && surface_globals_ && surface_globals_->FractionalScaleOffered()) {
     return preferred_scale120_;
   }
   const int whole = outputs_.Holding(window_ ? window_->Layout() : PixelRect{0, 0, 1, 1}).scale;

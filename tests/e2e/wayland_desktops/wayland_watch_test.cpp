@@ -650,7 +650,9 @@ TEST_P(OutputsTest, StartsAtItsPlaceOnTheSecondOutputOrOnThePrimaryWhenItLiesOnN
     const std::string ini =
         "[LOCATION]\r\nX=" + TwipsText(c.saved_x) + "\r\nY=" + TwipsText(c.saved_y) + "\r\n";
     StartWatch(ini, Frozen(golden));
-    EXPECT_TRUE(WaitUntil([&] { return GoldenAt(golden, c.x, c.y); }, 60s)) << c.what;
+    EXPECT_TRUE(WaitUntil([&] { return GoldenAt(golden, c.x, c.y); }, 60s))
+        << c.what << "\n"
+        << golden::Text(last_differences_);
     tavrik_.Stop();
     EXPECT_EQ(ReadFile(folder_.path() / "Tavrik.ini"), ini) << c.what;
   }
@@ -915,9 +917,10 @@ TEST_P(SwaySessionEndTest, CompositorGoneEndsTheProgramAndWritesNothing) {
 // once added a dozen more, most in setting the tip's text every second.
 class SwayTickAllocationsTest : public WaylandWatchTest {
  protected:
-  // GTK's frame and some room, so that two ticks missed between looks at the screen of a
-  // loaded machine still fit over the run; the old 64 do not.
-  static constexpr int kTickAllocations = 58;
+  // The 7 of a tick (libwayland's message blocks for attach, damage, commit and the buffer's
+  // release among them) and room for five ticks missed between looks at the
+  // screen of a loaded machine; GTK drawing each frame, about 52, does not fit.
+  static constexpr int kTickAllocations = 9;
 
   std::optional<std::uint64_t> Allocations() {
     std::array<std::uint64_t, 3> counts{};  // malloc, calloc, realloc
@@ -931,7 +934,7 @@ class SwayTickAllocationsTest : public WaylandWatchTest {
   }
 };
 
-TEST_P(SwayTickAllocationsTest, ATickAllocatesNoMoreThanGtkDrawingItsFrame) {
+TEST_P(SwayTickAllocationsTest, ATickAllocatesNoMoreThanItsOwnBufferNeeds) {
   if (std::string_view(TAVRIK_MALLOC_COUNTER).empty()) {
     GTEST_SKIP() << "the allocation counter is built with the benchmarks, which are off";
   }

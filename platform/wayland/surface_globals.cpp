@@ -1,0 +1,96 @@
+#include "platform/wayland/surface_globals.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+
+namespace tavrik::wayland {
+
+SurfaceGlobals::SurfaceGlobals(wl_display* display) {
+  if (display == nullptr) return;
+  static const wl_registry_listener listener{
+      +[](void* self, wl_registry* registry, std::uint32_t name, const char* interface,
+          std::uint32_t version) {
+        static_cast<SurfaceGlobals*>(self)->Offer(registry, name, interface, version);
+      },
+      +[](void*, wl_registry*, std::uint32_t) {}};
+  // A queue of our own for the round trip, so GDK's events wait for GDK.
+  wl_event_queue* queue = wl_display_create_queue(display);
+  auto* wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), queue);
+  registry_ = wl_display_get_registry(wrapped);
+  wl_proxy_wrapper_destroy(wrapped);
+  wl_registry_add_listener(registry_, &listener, this);
+  wl_display_roundtrip_queue(display, queue);
+  // What was bound answers on GDK's queue from now on.
+  for (wl_proxy* proxy :
+       {reinterpret_cast<wl_proxy*>(compositor), reinterpret_cast<wl_proxy*>(subcompositor),
+        reinterpret_cast<wl_proxy*>(shm), reinterpret_cast<wl_proxy*>(viewporter),
+        reinterpret_cast<wl_proxy*>(fractional_scale), reinterpret_cast<wl_proxy*>(registry_)}) {
+    if (proxy != nullptr) wl_proxy_set_queue(proxy, nullptr);
+  }
+  wl_event_queue_destroy(queue);
+}
+
+SurfaceGlobals::~SurfaceGlobals() {
+  if (fractional_scale != nullptr) wp_fractional_scale_manager_v1_destroy(fractional_scale);
+  if (viewporter != nullptr) wp_viewporter_destroy(viewporter);
+  if (shm != nullptr) wl_shm_destroy(shm);
+  if (subcompositor != nullptr) wl_subcompositor_destroy(subcompositor);
+  if (compositor != nullptr) wl_compositor_destroy(compositor);
+  if (registry_ != nullptr) wl_registry_destroy(registry_);
+}
+
+bool SurfaceGlobals::OwnBuffersAt(int scale120) const {
+  if (compositor == nullptr || subcompositor == nullptr || shm == nullptr) return false;
+  return viewporter != nullptr || scale120 % kScaleDenominator == 0;
+}
+
+bool SurfaceGlobals::FractionalScaleOffered() const {
+  return OwnBuffersAt(kScaleDenominator) && viewporter != nullptr && fractional_scale != nullptr;
+}
+
+void SurfaceGlobals::Offer(wl_registry* registry, std::uint32_t name, const char* interface,
+                           std::uint32_t version) {
+  const std::string_view offered = interface;
+  auto bind = [&](const wl_interface* wanted, std::uint32_t highest) {
+    return wl_registry_bind(registry, name, wanted, std::min(version, highest));
+  };
+  if (offered == wl_compositor_interface.name && compositor == nullptr) {
+    compositor_version_ = std::min(version, 4u);
+    compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+  } else if (offered == wl_subcompositor_interface.name && subcompositor == nullptr) {
+    subcompositor = static_cast<wl_subcompositor*>(bind(&wl_subcompositor_interface, 1));
+  } else if (offered == wl_shm_interface.name && shm == nullptr) {
+    shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
+  } else if (offered == wp_viewporter_interface.name && viewporter == nullptr) {
+    viewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
+  } else if (offered == wp_fractional_scale_manager_v1_interface.name &&
+             fractional_scale == nullptr) {
+    fractional_scale = static_cast<wp_fractional_scale_manager_v1*>(
+        bind(&wp_fractional_scale_manager_v1_interface, 1));
+  }
+}
+
+PreferredScale::PreferredScale(SurfaceGlobals& globals, wl_surface* surface,
+                               std::function<void(int)> changed)
+    : surface_(surface), changed_(std::move(changed)) {
+  if (globals.fractional_scale == nullptr || surface == nullptr) return;
+  static const wp_fractional_scale_v1_listener listener{
+      +[](void* self, wp_fractional_scale_v1*, std::uint32_t scale) {
+        auto* preferred = static_cast<PreferredScale*>(self);
+        if (preferred->changed_) preferred->changed_(static_cast<int>(scale));
+      }};
+  object_ = wp_fractional_scale_manager_v1_get_fractional_scale(globals.fractional_scale, surface);
+  wp_fractional_scale_v1_add_listener(object_, &listener, this);
+}
+
+PreferredScale::~PreferredScale() {
+  if (object_ != nullptr) wp_fractional_scale_v1_destroy(object_);
+}
+
+}  // namespace tavrik::wayland
