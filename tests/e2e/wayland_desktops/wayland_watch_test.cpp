@@ -909,16 +909,15 @@ TEST_P(SwaySessionEndTest, CompositorGoneEndsTheProgramAndWritesNothing) {
 }
 
 // The watch left alone, its heap allocations counted by the preload library that
-// scripts/compare-clocks measures with. Each tick draws a new second, and allocates only what
-// GTK's drawing of that frame does: queueing it on the frame clock, GDK's new shared-memory
-// buffer (sway keeps the one it shows until the next comes), the read-back of the unchanged
-// part, and a message block for each request and event in libwayland. That came to 52 or 53
-// a frame with GTK 3.24.38, cairo 1.16 and libwayland 1.21 on sway 1.7; the watch's own tick
-// once added a dozen more, most in setting the tip's text every second.
+// scripts/compare-clocks measures with. Each tick draws a new second into a buffer of the
+// watch's own and allocates only what libwayland does for sending and receiving its messages
+// (libwayland 1.21 on sway 1.7). GTK's drawing of a frame, as the watch once did each second,
+// came to 52 or 53 with GTK 3.24.38 and cairo 1.16: queueing it on the frame clock, GDK's new
+// shared-memory buffer, the read-back of the unchanged part and libwayland's blocks.
 class SwayTickAllocationsTest : public WaylandWatchTest {
  protected:
-  // The 7 of a tick (libwayland's message blocks for attach, damage, commit and the buffer's
-  // release among them) and room for five ticks missed between looks at the
+  // The 7 of a tick, all libwayland's (two blocks for each of attach, damage and commit, one
+  // for reading the buffer's release), and room for five ticks missed between looks at the
   // screen of a loaded machine; GTK drawing each frame, about 52, does not fit.
   static constexpr int kTickAllocations = 9;
 
