@@ -87,7 +87,7 @@ void ExactSurface::Show(const std::vector<std::uint32_t>& argb, int width, int h
   const PixelRect whole{0, 0, frame.buffer_width, frame.buffer_height};
   unshown_ = Clip(Union(unshown_, new_frame ? whole : changed), whole.right, whole.bottom);
   if (Empty(unshown_)) return;
-  // Still held buffers wait for the compositor; another is made, so a tick never waits.
+  // Held buffers wait for the compositor; another is made, so a tick does not wait for it.
   ShmBuffers::Buffer* buffer = buffers_.Free(frame.buffer_width, frame.buffer_height);
   if (buffer == nullptr) return;
   Write(*buffer, argb, width, height, Union(buffer->stale, unshown_));

@@ -7,6 +7,11 @@
 #include <algorithm>
 
 namespace tavrik::wayland {
+namespace {
+
+constexpr std::size_t kMostBuffers = 4;
+
+}  // namespace
 
 bool Empty(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -30,6 +35,8 @@ ShmBuffers::Buffer* ShmBuffers::Free(int width, int height) {
   for (const auto& b : buffers_) {
     if (!b->busy) return b.get();
   }
+  // A compositor that lets none go gets no more: the picture waits for one it releases.
+  if (buffers_.size() >= kMostBuffers) return nullptr;
   auto made = Make(width, height);
   if (!made) return nullptr;
   buffers_.push_back(std::move(made));

@@ -32,7 +32,8 @@ class ShmBuffers {
   ShmBuffers(const ShmBuffers&) = delete;
   ShmBuffers& operator=(const ShmBuffers&) = delete;
 
-  // One of that size the compositor does not read, made if none is; null if none can be.
+  // One of that size the compositor does not read, made if none is; null if none can be
+  // (the compositor holds them all).
   Buffer* Free(int width, int height);
   // `shown` goes to the compositor with `changed` new: it is busy until released, and every
   // other buffer is stale there too.
