@@ -155,6 +155,26 @@ std::string WindowsOnly(const ::testing::TestParamInfo<const char*>&) { return "
 INSTANTIATE_TEST_SUITE_P(TimeSet, SystemEventTest, ::testing::Values("time"), WindowsOnly);
 INSTANTIATE_TEST_SUITE_P(Resumed, SystemEventTest, ::testing::Values("resume"), WindowsOnly);
 
+// Wine's programs read the wall clock on many threads, and Wine times a Sleep by it: a thread
+// that read another clock than the stepped one for a moment slept the 22 years between them,
+// and a start of the watch then made no window (services.exe asleep in such a Sleep, the
+// watch waiting for the desktop). Each of four threads reads the stepped clock every time.
+TEST(WindowsSteppedClock, EveryThreadOfAWineProgramReadsTheSteppedClock) {
+  TavrikDesktop desktop(Build::kWindows);
+  desktop.UseSteppableClock(
+      static_cast<double>(k20040506101015 - static_cast<std::int64_t>(std::floor(RealNow()))));
+  const auto report = desktop.ProgramFolder() / "reads";
+  const auto probe = desktop.StartWindowsHelper(TAVRIK_WINDOWS_CLOCK_THREADS_PROBE,
+                                                {"4", "100000", "Z:" + report.string()});
+  int status = -1;
+  ASSERT_TRUE(probe->WaitForExit(status, 120000) && status == 0)
+      << "clock_threads_probe.exe did not finish";
+  long strays = -1, reads = 0;
+  std::istringstream(ReadFile(report).value_or("")) >> strays >> reads;
+  EXPECT_EQ(strays, 0) << strays << " of " << reads
+                       << " reads of the system time lay over an hour from the stepped clock";
+}
+
 // The zone changed under the running watch, in a mount namespace of its own: from Tokyo, where
 // the faked start reads 19:10:15, to UTC, where it is 10:10:15. The upper half of the watch
 // holds the hour and minute hands at 10:10 and, in the half minute after :15, no second hand.

@@ -29,6 +29,12 @@ std::map<std::string, std::string> ClockEnvironment(const FakedClock& clock = {}
   std::map<std::string, std::string> environment;
   if (!clock.zone.empty()) environment["TZ"] = clock.zone;
   if (std::getenv("TAVRIK_E2E_REAL_CLOCK") != nullptr) return environment;
+  // libfaketime's MT build. Its plain one parses the faked time into state its threads share,
+  // with no lock, at each look at the clock when the offset comes from a file: up to one read
+  // in a hundred on four threads of a Wine program gave the true clock. Wine times a Sleep by
+  // the wall clock, so a thread that began one on the true clock slept the 22 years back to
+  // the faked one; services.exe did in every start seen hung, and the watch, waiting on the
+  // desktop, never made its window.
   environment["LD_PRELOAD"] = TAVRIK_LIBFAKETIME;
   if (clock.offset_file.empty()) {
     environment["FAKETIME"] = clock.faketime;
@@ -383,20 +389,11 @@ Window TavrikDesktop::StartAndWait(const ProgramSpec& spec, const std::string& i
   // Wine starting beside a dozen others on a loaded machine was seen to take over 20 s; a start
   // that never comes costs only this wait.
   constexpr auto kStartTimeout = std::chrono::seconds(60);
-  auto window = session_->WaitForWindowByTitle("Tavrik", kStartTimeout);
-  if (!window && build_ == Build::kWindows && tavrik_.Running()) {
-    // Now and then (twice in the last seven runs of the whole suite, each time a case with a
-    // clock stepped by a file) Wine makes no window at all and never will, its processes
-    // asleep; the cause is not known. What they sleep in goes to the test's log, and a fresh
-    // Wine, with the same file, is tried once.
-    std::cerr << "no Tavrik window within a minute; Wine's processes:\n" << WineProcessStates();
-    tavrik_.Stop();
-    StopWineServer();
-    if (!ini_text.empty()) WriteFile(IniPath(), ini_text);
-    tavrik_.Start(spec);
-    window = session_->WaitForWindowByTitle("Tavrik", kStartTimeout);
-  }
+  const auto window = session_->WaitForWindowByTitle("Tavrik", kStartTimeout);
   if (!window) {
+    // What each of Wine's processes sleeps in goes to the test's log: a Wine start that never
+    // made its window was once a Sleep of services.exe timed by a clock that read true once.
+    if (build_ == Build::kWindows) std::cerr << "Wine's processes:\n" << WineProcessStates();
     const auto unmapped = session_->FindWindowByTitle("Tavrik");
     throw std::runtime_error(std::string("no Tavrik window shown (") +
                              (unmapped ? "one exists unmapped" : "none exists") +
