@@ -161,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Resumed, SystemEventTest, ::testing::Values("resume"), 
 // watch waiting for the desktop). Each of four threads reads the stepped clock every time.
 TEST(WindowsSteppedClock, EveryThreadOfAWineProgramReadsTheSteppedClock) {
   TavrikDesktop desktop(Build::kWindows);
-  desktop.UseSteppableClock(
-      static_cast<double>(k20040506101015 - static_cast<std::int64_t>(std::floor(RealNow()))));
+  desktop.UseSteppableClock(OffsetToStartAt(k20040506101015));
   const auto report = desktop.ProgramFolder() / "reads";
   const auto probe = desktop.StartWindowsHelper(TAVRIK_WINDOWS_CLOCK_THREADS_PROBE,
                                                 {"4", "100000", "Z:" + report.string()});
