@@ -4,7 +4,8 @@
 # processor time, wakeups, memory, heap allocations and system calls; at the same time each
 # clock runs alone on a sway of its own for the compositor's share (sway with its Xwayland and
 # background), and an empty sway is the compositors' idle baseline.
-# Sourced by scripts/compare-clocks, with root, seconds and the libraries set.
+# Sourced by scripts/compare-clocks, with root, seconds, the libraries and the process counters
+# (cpu_ns, slices, rollup, rss_kib, mallocs) set.
 
 warmup=$((seconds >= 300 ? 60 : 5))
 
@@ -108,11 +109,6 @@ for name in Tavrik xclock oclock; do
 done
 sleep "$warmup"
 
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
-slices() { cat /proc/"$1"/task/*/schedstat | awk '{s += $3} END {print s}'; }
-rollup() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/smaps_rollup"; }
-rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
-mallocs() { od -An -v -t u8 -N 24 "$1" | awk '{for (i = 1; i <= NF; i++) s += $i} END {print s + 0}'; }
 # The processes of each sway's session: sway, its Xwayland and its background.
 declare -A session
 for stat in /proc/[0-9]*/stat; do
