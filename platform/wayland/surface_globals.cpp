@@ -47,7 +47,7 @@ SurfaceGlobals::~SurfaceGlobals() {
 
 bool SurfaceGlobals::OwnBuffersAt(int scale120) const {
   if (compositor == nullptr || subcompositor == nullptr || shm == nullptr) return false;
-  return viewporter != nullptr || scale120 % kScaleDenominator == 0;
+  return viewporter != nullptr || WholeScale(scale120);
 }
 
 bool SurfaceGlobals::FractionalScaleOffered() const {

@@ -19,6 +19,8 @@ namespace tavrik::wayland {
 
 inline constexpr int kScaleDenominator = 120;  // wp_fractional_scale_v1 counts in 120ths
 
+inline constexpr bool WholeScale(int scale120) { return scale120 % kScaleDenominator == 0; }
+
 class SurfaceGlobals {
  public:
   explicit SurfaceGlobals(wl_display* display);

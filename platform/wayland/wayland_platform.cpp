@@ -53,13 +53,11 @@ int WaylandPlatform::Scale120() const {
   return whole * wayland::kScaleDenominator;
 }
 
-bool WaylandPlatform::FractionalScale() const {
-  return Scale120() % wayland::kScaleDenominator != 0;
-}
+bool WaylandPlatform::FractionalScale() const { return !wayland::WholeScale(Scale120()); }
 
 int WaylandPlatform::Scale() const {
   const int scale120 = Scale120();
-  if (scale120 % wayland::kScaleDenominator == 0) return scale120 / wayland::kScaleDenominator;
+  if (wayland::WholeScale(scale120)) return scale120 / wayland::kScaleDenominator;
   return ZoomForDensity(kLayoutDpi * scale120 / wayland::kScaleDenominator);
 }
 
@@ -127,7 +125,7 @@ void WaylandPlatform::SetClockWindowSize(PixelSize size) {
   if (!window_) return;
   core_size_ = size;
   const int scale120 = Scale120();
-  if (scale120 % wayland::kScaleDenominator != 0) {
+  if (!wayland::WholeScale(scale120)) {
     // The core's size is the picture's, in device pixels.
     window_->Resize({wayland::ExactLayoutLength(size.width, scale120),
                      wayland::ExactLayoutLength(size.height, scale120)});
