@@ -205,7 +205,6 @@ void LayerWindow::EndStandIn() {
 void LayerWindow::SetScale(int scale120) {
   const bool was_own = OwnBuffers();
   scale120_ = std::max(scale120, 1);
-  scale_ = std::max(scale120_ / kScaleDenominator, 1);
   if (was_own && !OwnBuffers()) exact_.reset();
   if (!was_own && OwnBuffers()) gtk_widget_queue_draw(window_);  // GTK's picture goes
 }
@@ -333,11 +332,13 @@ void LayerWindow::Rebuild(const PixelRect& changed) {
     pattern_ = cairo_pattern_create_for_surface(surface_);
     cairo_pattern_set_filter(pattern_, CAIRO_FILTER_NEAREST);
   }
-  cairo_surface_set_device_scale(surface_, scale_, scale_);
+  // GTK draws at a whole scale only.
+  const int scale = std::max(scale120_ / kScaleDenominator, 1);
+  cairo_surface_set_device_scale(surface_, scale, scale);
   if (changed.right <= changed.left || changed.bottom <= changed.top) return;
-  const int left = Floor(changed.left, scale_), top = Floor(changed.top, scale_);
-  gtk_widget_queue_draw_area(window_, left, top, Ceil(changed.right, scale_) - left,
-                             Ceil(changed.bottom, scale_) - top);
+  const int left = Floor(changed.left, scale), top = Floor(changed.top, scale);
+  gtk_widget_queue_draw_area(window_, left, top, Ceil(changed.right, scale) - left,
+                             Ceil(changed.bottom, scale) - top);
 }
 
 void LayerWindow::ApplyInputRegion() {

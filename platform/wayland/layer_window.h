@@ -98,7 +98,6 @@ class LayerWindow {
   PixelRect layout_{0, 0, 1, 1};
   PixelImage picture_;  // in device pixels
   PixelImage blocks_;   // the next picture, made in the same memory every tick
-  int scale_ = 1;       // GTK's whole scale
   int scale120_ = 120;
   SurfaceGlobals* globals_;
   std::unique_ptr<ExactSurface> exact_;
