@@ -22,15 +22,17 @@ SurfaceGlobals::SurfaceGlobals(wl_display* display) {
   wl_event_queue* queue = wl_display_create_queue(display);
   auto* wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), queue);
-  registry_ = wl_display_get_registry(wrapped);
+  wl_registry* registry = wl_display_get_registry(wrapped);
   wl_proxy_wrapper_destroy(wrapped);
-  wl_registry_add_listener(registry_, &listener, this);
+  wl_registry_add_listener(registry, &listener, this);
   wl_display_roundtrip_queue(display, queue);
+  // Bound once: globals that come later are not wanted.
+  wl_registry_destroy(registry);
   // What was bound answers on GDK's queue from now on.
   for (wl_proxy* proxy :
        {reinterpret_cast<wl_proxy*>(compositor), reinterpret_cast<wl_proxy*>(subcompositor),
         reinterpret_cast<wl_proxy*>(shm), reinterpret_cast<wl_proxy*>(viewporter),
-        reinterpret_cast<wl_proxy*>(fractional_scale), reinterpret_cast<wl_proxy*>(registry_)}) {
+        reinterpret_cast<wl_proxy*>(fractional_scale)}) {
     if (proxy != nullptr) wl_proxy_set_queue(proxy, nullptr);
   }
   wl_event_queue_destroy(queue);
@@ -42,7 +44,6 @@ SurfaceGlobals::~SurfaceGlobals() {
   if (shm != nullptr) wl_shm_destroy(shm);
   if (subcompositor != nullptr) wl_subcompositor_destroy(subcompositor);
   if (compositor != nullptr) wl_compositor_destroy(compositor);
-  if (registry_ != nullptr) wl_registry_destroy(registry_);
 }
 
 bool SurfaceGlobals::OwnBuffersAt(int scale120) const {

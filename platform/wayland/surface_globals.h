@@ -47,7 +47,6 @@ class SurfaceGlobals {
   wp_fractional_scale_manager_v1* fractional_scale = nullptr;
 
  private:
-  wl_registry* registry_ = nullptr;
   std::uint32_t compositor_version_ = 0;
 };
 
