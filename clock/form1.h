@@ -6,14 +6,14 @@
 
 #include "clock/monitor_choice.h"
 #include "menu/frm_menu.h"
+#include "menu/menu_host.h"
 #include "platform/platform.h"
 #include "skin/line_shape.h"
 #include "skin/rgn_table.h"
-#include "skin/skinned_window.h"
 
 namespace tavrik {
 
-class Form1 : public ClockEvents, public SkinnedWindow {
+class Form1 : public ClockEvents, public MenuHost {
  public:
   static constexpr const char* kCaption = "Tavrik";
 
@@ -50,7 +50,7 @@ class Form1 : public ClockEvents, public SkinnedWindow {
   Hands HandLines() override { return {Line1, Line2, Line3}; }
 
   Platform& platform() override { return platform_; }
-  frmMenu& menu() { return menu_; }
+  frmMenu& menu() override { return menu_; }
 
   // The hands: Line1 second, Line2 hour, Line3 minute.
   LineShape Line1{2430, 2535, 3195, 1710, 0x0000FF};

@@ -3,14 +3,14 @@
 
 namespace tavrik {
 
-class Form1;
+class MenuHost;
 
-void mColor_Click(Form1& form, int index);
-void mAct_Click(Form1& form);
-void mver_Click(Form1& form);
-void mend_Click(Form1& form);  // does not come back: the program ends
+void mColor_Click(MenuHost& watch, int index);
+void mAct_Click(MenuHost& watch);
+void mver_Click(MenuHost& watch);
+void mend_Click(MenuHost& watch);  // does not come back: the program ends
 
 // Runs the command whose id the popup returned; 0 (dismissed) runs nothing.
-void RunMenuCommand(Form1& form, int id);
+void RunMenuCommand(MenuHost& watch, int id);
 
 }  // namespace tavrik
