@@ -26,6 +26,7 @@ class Form1 : public ClockEvents, public MenuHost {
   void OnMouseMove() override;
   void OnDisplayChange() override;
   void OnCloseRequest() override;  // ends the program as the menu's exit does
+  void OnClicksBackRequest() override;
   void Act();                      // the follow step
   // Hands the window to the system's move tracking for the left button; returns on release.
   void DragForm(int button);

@@ -4,6 +4,7 @@
 
 #include "menu/frm_version.h"
 #include "menu/menu_host.h"
+#include "menu/option_commands.h"
 #include "settings/settings_file.h"
 #include "skin/themes.h"
 #include "skin/zoom.h"
@@ -51,6 +52,8 @@ void RunMenuCommand(MenuHost& watch, int id) {
     mver_Click(watch);
   } else if (id == frmMenu::kEnd) {
     mend_Click(watch);
+  } else {
+    RunOptionCommand(watch.menu(), watch.platform(), id);
   }
 }
 

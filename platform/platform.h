@@ -78,6 +78,16 @@ struct MenuEntry {
   std::string caption;  // UTF-8; "-" is a separator line
   bool checked = false;
   std::vector<MenuEntry> children;  // non-empty: a cascading submenu
+  bool enabled = true;              // false: shown greyed, never chosen
+  friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
+};
+
+// Where the clock window stands among the other windows.
+enum class WindowLayer {
+  kAboveAll,         // above every normal window, as the watch always was
+  kBelowFullscreen,  // above normal windows, but not over a fullscreen active window
+                     // on the watch's monitor
+  kOnDesktop,        // below normal windows, above the desktop's background
 };
 
 // A label of the About box: position and size in twips within the client area.
@@ -133,6 +143,9 @@ class ClockEvents {
   virtual void OnDisplayChange() = 0;
   // The system asks the watch to close: the window manager's close, Alt+F4, the session's end.
   virtual void OnCloseRequest() = 0;
+  // A second start of Tavrik with the same settings file asked this click-through watch, over
+  // the channel ListenForClicksBack opened, to take the pointer again.
+  virtual void OnClicksBackRequest() {}
 };
 
 // What the settings file needs of the system; small enough for test programs to provide.
@@ -210,6 +223,28 @@ class Platform : public SettingsAccess {
   // A message box with only an OK button and no icon, centred like the About box; returns
   // when OK is pressed.
   virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
+
+  // Whether Shift was held at the mouse event being handled: the extended menu's key.
+  virtual bool ShiftHeld() { return false; }
+
+  // The watch's options, each one applied at once, before or after the window is shown. A
+  // back-end that lacks one keeps the window as ShowClockWindowTopMost makes it.
+  virtual void SetClockWindowLayer(WindowLayer /*layer*/) {}
+  // On: every press on the watch goes to whatever lies beneath it. Where the system tells the
+  // keyboard to a window without focus, Ctrl+Shift held with the pointer over the watch lets
+  // it take the pointer for as long as they are held, so its menu can turn this off again.
+  virtual void SetClickThrough(bool /*on*/) {}
+  // Whether the desktop can show the watch translucent (on X11, a compositing manager runs).
+  virtual bool CanSetOpacity() { return false; }
+  // The whole watch, hands included, at percent of full opacity (100 opaque); the outline
+  // stays as SetWindowRgn made it.
+  virtual void SetClockWindowOpacity(int /*percent*/) {}
+  // The way back from click-through. While listening, a second start with the same key (the
+  // settings file's path) reaches this watch through a channel of this user's session alone,
+  // and the back-end calls ClockEvents::OnClicksBackRequest; "" stops listening.
+  virtual void ListenForClicksBack(const std::string& /*key*/) {}
+  // Asks a watch listening with this key to take the pointer again; true when one was asked.
+  virtual bool AskForClicksBack(const std::string& /*key*/) { return false; }
 
   // Local date and time.
   virtual LocalTime Now() = 0;

@@ -49,6 +49,9 @@ class FakePlatform : public Platform {
   std::function<void()> on_popup;             // runs while the menu is "open"
   std::function<void()> on_about;             // runs while the About box is "open"
   PixelPoint drop_at{0, 0};                   // where a drag leaves the window
+  bool shift_held = false;                    // at the next mouse event
+  bool can_set_opacity = true;
+  bool watch_answers_clicks_back = false;     // a click-through watch with our key runs
 
   // What the core did.
   PixelRect window{};
@@ -72,6 +75,11 @@ class FakePlatform : public Platform {
   std::vector<std::string> paths;
   std::vector<std::byte> applied_region;
   std::vector<PixelPoint> moves;
+  std::vector<WindowLayer> layers;         // each SetClockWindowLayer, in order
+  std::vector<bool> click_through;         // each SetClickThrough
+  std::vector<int> opacities;              // each SetClockWindowOpacity
+  std::vector<std::string> listen_keys;    // each ListenForClicksBack
+  std::vector<std::string> asked_keys;     // each AskForClicksBack
 
   std::vector<Monitor> Monitors() override {
     if (!monitors.empty()) return monitors;
@@ -158,6 +166,17 @@ class FakePlatform : public Platform {
   }
   void MessageBox(const std::string& text, const std::string& caption) override {
     message_boxes.emplace_back(text, caption);
+  }
+
+  bool ShiftHeld() override { return shift_held; }
+  void SetClockWindowLayer(WindowLayer layer) override { layers.push_back(layer); }
+  void SetClickThrough(bool on) override { click_through.push_back(on); }
+  bool CanSetOpacity() override { return can_set_opacity; }
+  void SetClockWindowOpacity(int percent) override { opacities.push_back(percent); }
+  void ListenForClicksBack(const std::string& key) override { listen_keys.push_back(key); }
+  bool AskForClicksBack(const std::string& key) override {
+    asked_keys.push_back(key);
+    return watch_answers_clicks_back;
   }
 
   LocalTime Now() override { return now; }
