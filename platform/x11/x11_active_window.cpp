@@ -24,7 +24,8 @@ ActiveWindowWatch::ActiveWindowWatch(Display* display)
       net_wm_name_(XInternAtom(display, "_NET_WM_NAME", False)),
       wm_name_(XA_WM_NAME),
       net_frame_extents_(XInternAtom(display, "_NET_FRAME_EXTENTS", False)),
-      gtk_frame_extents_(XInternAtom(display, "_GTK_FRAME_EXTENTS", False)) {
+      gtk_frame_extents_(XInternAtom(display, "_GTK_FRAME_EXTENTS", False)),
+      net_wm_state_(XInternAtom(display, "_NET_WM_STATE", False)) {
   const Window root = DefaultRootWindow(display_);
   // Added to whatever the program already hears from the root window.
   XWindowAttributes attributes{};
@@ -80,12 +81,22 @@ std::optional<PixelRect> ActiveWindowWatch::VisibleFrame(Window window) {
   return rect_;
 }
 
+bool ActiveWindowWatch::ActiveFullscreen() {
+  const Window active = Active();
+  if (!Cached(active)) return desktop_.HasState(active, "_NET_WM_STATE_FULLSCREEN");
+  if (fullscreen_stale_) {
+    fullscreen_stale_ = false;
+    fullscreen_ = desktop_.HasState(active, "_NET_WM_STATE_FULLSCREEN");
+  }
+  return fullscreen_;
+}
+
 // Listens to the window and to each of its frames up to the root. The listening starts before
 // anything is read, so no change after the reads goes unheard.
 void ActiveWindowWatch::Watch(Window window) {
   const bool was_watching = !chain_.empty();
   gone_ = false;
-  title_stale_ = rect_stale_ = true;
+  title_stale_ = rect_stale_ = fullscreen_stale_ = true;
   chain_stale_ = false;
   // Any of these windows may be gone already: their errors end in the trap, and each walk
   // step below waits for its reply, which comes after the errors of the requests before it.
@@ -124,7 +135,8 @@ void ActiveWindowWatch::Gone() {
   gone_ = true;
   title_.clear();
   rect_.reset();
-  title_stale_ = rect_stale_ = false;
+  fullscreen_ = false;
+  title_stale_ = rect_stale_ = fullscreen_stale_ = false;
 }
 
 bool ActiveWindowWatch::Watching(Window window) const {
@@ -136,10 +148,17 @@ void ActiveWindowWatch::Notice(const XEvent& event) {
   if (event.type == PropertyNotify) {
     const Atom property = event.xproperty.atom;
     if (about == DefaultRootWindow(display_)) {
-      if (property == net_active_window_) active_stale_ = true;
+      if (property == net_active_window_) {
+        active_stale_ = true;
+        Changed();
+      }
     } else if (!chain_.empty() && about == chain_.front()) {
       if (property == net_wm_name_ || property == wm_name_) title_stale_ = true;
       if (property == net_frame_extents_ || property == gtk_frame_extents_) rect_stale_ = true;
+      if (property == net_wm_state_) {
+        fullscreen_stale_ = true;
+        Changed();
+      }
     }
     return;
   }
@@ -162,8 +181,9 @@ void ActiveWindowWatch::Notice(const XEvent& event) {
       rect_stale_ = true;
       break;
     default:
-      break;
+      return;
   }
+  Changed();
 }
 
 // FLTK sees the event too: it is not consumed.

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ class ActiveWindowWatch {
   void ReadTitle(Window window, std::string& title);
   // The outer rectangle less the shadow a client-side-decorated window draws around itself.
   std::optional<PixelRect> VisibleFrame(Window window);
+  // Whether the active window's _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN.
+  bool ActiveFullscreen();
+  // Called when another window becomes active, or the active one changes its state, place or
+  // size, or goes: what depends on the active window is then to be looked at again.
+  void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
  private:
   static int OnSystemEvent(void* event, void* self);
@@ -36,11 +42,16 @@ class ActiveWindowWatch {
   bool Watching(Window window) const;
   void Watch(Window window);
   void Gone();
+  void Changed() {
+    if (changed_) changed_();
+  }
   bool Cached(Window window) const { return window == active_ && !chain_.empty(); }
 
   Display* display_;
   Desktop desktop_;
-  Atom net_active_window_, net_wm_name_, wm_name_, net_frame_extents_, gtk_frame_extents_;
+  Atom net_active_window_, net_wm_name_, wm_name_, net_frame_extents_, gtk_frame_extents_,
+      net_wm_state_;
+  std::function<void()> changed_;
 
   Window active_ = None;
   bool active_stale_ = true;
@@ -53,6 +64,8 @@ class ActiveWindowWatch {
   bool title_stale_ = true;
   std::optional<PixelRect> rect_;
   bool rect_stale_ = true;
+  bool fullscreen_ = false;
+  bool fullscreen_stale_ = true;
 };
 
 }  // namespace tavrik::x11

@@ -133,7 +133,16 @@ void Desktop::Activate(Window window) {
 }
 
 void Desktop::AddStates(Window window, const std::vector<const char*>& state_names) {
-  constexpr long kAdd = 1;                                   // _NET_WM_STATE_ADD
+  constexpr long kAdd = 1;  // _NET_WM_STATE_ADD
+  ChangeStates(window, kAdd, state_names);
+}
+
+void Desktop::RemoveStates(Window window, const std::vector<const char*>& state_names) {
+  constexpr long kRemove = 0;  // _NET_WM_STATE_REMOVE
+  ChangeStates(window, kRemove, state_names);
+}
+
+void Desktop::ChangeStates(Window window, long action, const std::vector<const char*>& state_names) {
   constexpr long kNormalApplication = 1;                     // the request's source
   for (std::size_t i = 0; i < state_names.size(); i += 2) {  // two states a message
     XEvent event{};
@@ -141,7 +150,7 @@ void Desktop::AddStates(Window window, const std::vector<const char*>& state_nam
     event.xclient.window = window;
     event.xclient.message_type = AtomNamed("_NET_WM_STATE");
     event.xclient.format = 32;
-    event.xclient.data.l[0] = kAdd;
+    event.xclient.data.l[0] = action;
     event.xclient.data.l[1] = static_cast<long>(AtomNamed(state_names[i]));
     event.xclient.data.l[2] =
         i + 1 < state_names.size() ? static_cast<long>(AtomNamed(state_names[i + 1])) : 0;
@@ -150,6 +159,24 @@ void Desktop::AddStates(Window window, const std::vector<const char*>& state_nam
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
   }
   XFlush(display_);
+}
+
+bool Desktop::HasState(Window window, const char* state_name) {
+  if (window == None) return false;
+  const auto states = CardinalsOf(window, "_NET_WM_STATE", XA_ATOM);
+  const Atom wanted = AtomNamed(state_name);
+  return std::find(states.begin(), states.end(), wanted) != states.end();
+}
+
+void Desktop::SetOpacity(Window window, std::optional<std::uint32_t> opacity) {
+  const Atom property = AtomNamed("_NET_WM_WINDOW_OPACITY");
+  if (!opacity) {
+    XDeleteProperty(display_, window, property);
+    return;
+  }
+  unsigned long value = *opacity;  // a CARDINAL travels as a long through Xlib
+  XChangeProperty(display_, window, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&value), 1);
 }
 
 void Desktop::SetInitialStates(Window window, const std::vector<const char*>& state_names) {

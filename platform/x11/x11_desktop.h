@@ -31,8 +31,15 @@ class Desktop {
   // Asks the window manager to activate the window, as a pager would.
   void Activate(Window window);
 
-  // Asks the window manager to add the states to a mapped window (_NET_WM_STATE messages).
+  // Asks the window manager to add the states to a mapped window (_NET_WM_STATE messages),
+  // or to take them off.
   void AddStates(Window window, const std::vector<const char*>& state_names);
+  void RemoveStates(Window window, const std::vector<const char*>& state_names);
+  // Whether the window's _NET_WM_STATE holds the state.
+  bool HasState(Window window, const char* state_name);
+  // _NET_WM_WINDOW_OPACITY, 0xFFFFFFFF opaque, which compositing managers blend the window
+  // by; none removes it, which is opaque too.
+  void SetOpacity(Window window, std::optional<std::uint32_t> opacity);
 
   // Properties that must be in place before the window is first mapped.
   void SetInitialStates(Window window, const std::vector<const char*>& state_names);
@@ -50,6 +57,7 @@ class Desktop {
   static constexpr unsigned long kMotifDecorMenu = 1L << 4;
 
  private:
+  void ChangeStates(Window window, long action, const std::vector<const char*>& state_names);
   Atom AtomNamed(const char* name);
   std::vector<unsigned long> CardinalsOf(Window window, const char* property, Atom type);
   std::optional<std::string> TextOf(Window window, const char* property, Atom type);

@@ -37,6 +37,7 @@ void AppendLevel(const std::vector<MenuEntry>& entries, std::vector<Fl_Menu_Item
     item.text = ShownCaption(entry, padded);
     item.user_data_ = IdData(entry.id);
     if (entry.checked) item.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
+    if (!entry.enabled) item.flags |= FL_MENU_INACTIVE;
     if (!entry.children.empty()) item.flags |= FL_SUBMENU;
     items.push_back(item);
     if (!entry.children.empty()) {

@@ -25,6 +25,8 @@ namespace {
 
 const std::vector<const char*> kClockWindowStates{
     "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+const std::vector<const char*> kClockWindowStatesBelow{
+    "_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
 
 }  // namespace
 
@@ -50,6 +52,7 @@ double X11Platform::ClockWindowDpi() { return x11::Dpi(fl_display); }
 // The clock window.
 
 void X11Platform::CreateClockWindow(ClockEvents& events) {
+  events_ = &events;
   window_ = std::make_unique<x11::ClockWindow>(events, tip_);
   if (x11::CompositingManagerRuns(fl_display)) {
     if (auto argb = x11::FindArgbVisual(fl_display)) window_->UseArgbVisual(*argb);
@@ -94,8 +97,10 @@ void X11Platform::MoveClockWindow(PixelPoint top_left) {
 
 void X11Platform::PrepareClockWindow(unsigned long xid) {
   x11::Desktop desktop(fl_display);
-  desktop.SetInitialStates(xid, kClockWindowStates);
+  desktop.SetInitialStates(xid, ClockWindowStates());
   if (shape_) x11::ApplyShape(fl_display, xid, *shape_);
+  if (click_through_) click_through_->Apply();
+  if (opacity_) desktop.SetOpacity(xid, opacity_);
   if (icon_) desktop.SetIcon(xid, *icon_);
   if (window_->override()) desktop.SetNames(xid, window_->label(), window_->xclass());
 }
@@ -109,8 +114,9 @@ void X11Platform::ShowClockWindowTopMost() {
   x11::ShowPrepared(*window_, [this](Window xid) { PrepareClockWindow(xid); });
   // KWin under Xwayland now and then frames the window without the states it found on it.
   if (move_through_window_manager_) {
-    x11::Desktop(fl_display).AddStates(fl_xid(window_.get()), kClockWindowStates);
+    x11::Desktop(fl_display).AddStates(fl_xid(window_.get()), ClockWindowStates());
   }
+  if (window_->override() && below_) XLowerWindow(fl_display, fl_xid(window_.get()));
 }
 
 void X11Platform::ShowPicture(const PixelImage& picture, int factor) {
@@ -138,7 +144,9 @@ bool X11Platform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
   window_->SetOutline(rects->rects());
   if (!x11::HasShapeExtension(fl_display)) return false;
   shape_ = rects->rects();
+  if (click_through_) click_through_->SetOutline(*shape_);
   if (ClockWindowExists()) x11::ApplyShape(fl_display, fl_xid(window_.get()), *shape_);
+  if (click_through_) click_through_->Apply();  // the new shape took the pointer again
   return true;
 }
 
@@ -232,6 +240,104 @@ void X11Platform::ShowAboutModal(const AboutBoxLayout& layout) {
 void X11Platform::MessageBox(const std::string& text, const std::string& caption) {
   x11::ShowMessageBox(text, caption, MonitorOfClockWindow());
   reply_left_behind_ = true;
+}
+
+// Options.
+
+bool X11Platform::ShiftHeld() { return (Fl::event_state() & FL_SHIFT) != 0; }
+
+std::vector<const char*> X11Platform::ClockWindowStates() {
+  return below_ ? kClockWindowStatesBelow : kClockWindowStates;
+}
+
+bool X11Platform::CoveredByFullscreen() {
+  x11::ActiveWindowWatch& active = ActiveWindow();
+  const Window window = active.Active();
+  if (window == None || !active.ActiveFullscreen()) return false;
+  const auto rect = active.VisibleFrame(window);
+  if (!rect) return false;
+  // A fullscreen window fills one monitor: the watch gives way only on that one.
+  const std::vector<Monitor> monitors = Monitors();
+  return MonitorHolding(*rect, monitors) == MonitorOfClockWindow();
+}
+
+void X11Platform::Restack() {
+  const bool below = layer_ == WindowLayer::kOnDesktop ||
+                     (layer_ == WindowLayer::kBelowFullscreen && CoveredByFullscreen());
+  if (below == below_) return;
+  below_ = below;
+  if (!ClockWindowExists()) return;  // the states go onto the window before it is mapped
+  const Window xid = fl_xid(window_.get());
+  if (window_->override()) {
+    below ? XLowerWindow(fl_display, xid) : XRaiseWindow(fl_display, xid);
+    XFlush(fl_display);
+    return;
+  }
+  x11::Desktop desktop(fl_display);
+  desktop.RemoveStates(xid, {below ? "_NET_WM_STATE_ABOVE" : "_NET_WM_STATE_BELOW"});
+  desktop.AddStates(xid, {below ? "_NET_WM_STATE_BELOW" : "_NET_WM_STATE_ABOVE"});
+}
+
+void X11Platform::OnActiveWindowChange(void* self) { static_cast<X11Platform*>(self)->Restack(); }
+
+void X11Platform::SetClockWindowLayer(WindowLayer layer) {
+  layer_ = layer;
+  // Below fullscreen follows the active window from the server's events, as follow mode does;
+  // a change is looked at once the events that came with it have been read.
+  ActiveWindow().OnChange([this] {
+    if (layer_ != WindowLayer::kBelowFullscreen) return;
+    Fl::remove_timeout(OnActiveWindowChange, this);
+    Fl::add_timeout(0.0, OnActiveWindowChange, this);
+  });
+  Restack();
+}
+
+void X11Platform::SetClickThrough(bool on) {
+  if (!click_through_) {
+    click_through_ = std::make_unique<x11::ClickThrough>(
+        fl_display, [this] { return ClockWindowExists() ? fl_xid(window_.get()) : None; },
+        [this] { return ClockWindowRect(); });
+    if (shape_) click_through_->SetOutline(*shape_);
+  }
+  click_through_->Enable(on);
+}
+
+bool X11Platform::CanSetOpacity() { return x11::CompositingManagerRuns(fl_display); }
+
+void X11Platform::SetClockWindowOpacity(int percent) {
+  opacity_.reset();
+  if (percent < 100) {
+    opacity_ = static_cast<std::uint32_t>(0xFFFFFFFFULL * static_cast<unsigned>(percent) / 100);
+  }
+  if (!ClockWindowExists()) return;
+  x11::Desktop(fl_display).SetOpacity(fl_xid(window_.get()), opacity_);
+  XFlush(fl_display);
+}
+
+void X11Platform::ListenForClicksBack(const std::string& key) {
+  if (clicks_back_) {
+    Fl::remove_fd(clicks_back_->fd());
+    clicks_back_.reset();
+  }
+  if (key.empty()) return;
+  clicks_back_ = posix::ClicksBackListener::Open(key);
+  if (clicks_back_) Fl::add_fd(clicks_back_->fd(), FL_READ, OnClicksBackReadable, this);
+}
+
+void X11Platform::OnClicksBackReadable(int, void* self) {
+  auto& me = *static_cast<X11Platform*>(self);
+  if (!me.clicks_back_ || !me.clicks_back_->TakeRequests()) return;
+  // Handled outside FLTK's walk over its descriptors, since it closes this one.
+  Fl::add_timeout(0.0, OnClicksBackRequest, self);
+}
+
+void X11Platform::OnClicksBackRequest(void* self) {
+  auto& me = *static_cast<X11Platform*>(self);
+  if (me.events_) me.events_->OnClicksBackRequest();
+}
+
+bool X11Platform::AskForClicksBack(const std::string& key) {
+  return posix::AskForClicksBack(key);
 }
 
 // Time and life.

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/clicks_back_channel.h"
 #include "platform/x11/profile/posix_settings_platform.h"
 #include "platform/x11/x11_active_window.h"
+#include "platform/x11/x11_click_through.h"
 #include "platform/x11/x11_display_watch.h"
 #include "platform/x11/x11_fonts.h"
 #include "platform/x11/x11_monitors.h"
@@ -55,6 +57,14 @@ class X11Platform : public PosixSettingsPlatform {
   void ShowAboutModal(const AboutBoxLayout& layout) override;
   void MessageBox(const std::string& text, const std::string& caption) override;
 
+  bool ShiftHeld() override;
+  void SetClockWindowLayer(WindowLayer layer) override;
+  void SetClickThrough(bool on) override;
+  bool CanSetOpacity() override;
+  void SetClockWindowOpacity(int percent) override;
+  void ListenForClicksBack(const std::string& key) override;
+  bool AskForClicksBack(const std::string& key) override;
+
   LocalTime Now() override;
   int Run() override;
   [[noreturn]] void EndProgram() override;
@@ -64,6 +74,14 @@ class X11Platform : public PosixSettingsPlatform {
   bool ClockWindowExists() const;
   PixelRect MonitorOfClockWindow();
   x11::ActiveWindowWatch& ActiveWindow();
+  // The states the window manager is to keep the watch in, by its layer and, below
+  // fullscreen, by whether a fullscreen window is active on its monitor.
+  std::vector<const char*> ClockWindowStates();
+  bool CoveredByFullscreen();
+  void Restack();
+  static void OnActiveWindowChange(void* self);
+  static void OnClicksBackReadable(int fd, void* self);
+  static void OnClicksBackRequest(void* self);
 
   x11::FontTable fonts_;
   x11::HoverTip tip_;
@@ -79,6 +97,12 @@ class X11Platform : public PosixSettingsPlatform {
   // Under a compositing manager the window manager moves the watch for a drag.
   bool move_through_window_manager_ = false;
   std::optional<IconImage> icon_;
+  ClockEvents* events_ = nullptr;
+  WindowLayer layer_ = WindowLayer::kAboveAll;
+  bool below_ = false;  // the watch is kept below normal windows now
+  std::optional<std::uint32_t> opacity_;  // none: opaque, as the watch always was
+  std::unique_ptr<x11::ClickThrough> click_through_;
+  std::unique_ptr<posix::ClicksBackListener> clicks_back_;
 };
 
 }  // namespace tavrik

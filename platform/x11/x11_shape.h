@@ -21,5 +21,7 @@ class RectRegion : public NativeRegion {
 bool HasShapeExtension(Display* display);
 // Both what is drawn and what receives the pointer, so clicks outside fall through.
 void ApplyShape(Display* display, Window window, const std::vector<PixelRect>& rects);
+// What receives the pointer only.
+void ApplyInputShape(Display* display, Window window, const std::vector<PixelRect>& rects);
 
 }  // namespace tavrik::x11

@@ -20,6 +20,7 @@ TAVRIK_TEST_ONLY_PACKAGES=(
   tzdata util-linux mount  # the clock-event tests: zones, and a mount namespace to change one in
   dpkg-dev file desktop-file-utils appstream lintian unzip locales
   xtrace xrestop  # scripts/compare-clocks: X requests and resources per client
+  xcompmgr  # the translucent watch's tests: a compositing manager beside openbox
   strace  # scripts/compare-clocks: system calls per wakeup
   clang libclang-rt-14-dev
   # Wayland desktops with their Xwayland for the end-to-end tests, their pointers and screenshots

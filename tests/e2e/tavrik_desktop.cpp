@@ -262,6 +262,10 @@ ProgramSpec TavrikDesktop::SpecFor(const std::filesystem::path& built,
     environment["DISPLAY"] = DisplayName();
     environment["LD_PRELOAD"] += preload_;
     environment.insert(preload_env_.begin(), preload_env_.end());
+    // A runtime folder of the test's own, as a session gives each user one, mode 0700.
+    std::filesystem::create_directories(RuntimeFolder());
+    std::filesystem::permissions(RuntimeFolder(), std::filesystem::perms::owner_all);
+    environment["XDG_RUNTIME_DIR"] = RuntimeFolder().string();
     return {argv, environment, folder_.path().string(), log};
   }
   return {argv, WineEnvironment(DisplayName(), clock_), folder_.path().string(), log};
@@ -408,6 +412,26 @@ Window TavrikDesktop::StartAndWait(const ProgramSpec& spec, const std::string& i
   // window manager may, and Wine takes the place from the event.
   if (build_ == Build::kWindows) session_->SendPlace(*window);
   return *window;
+}
+
+std::optional<int> TavrikDesktop::StartTavrikAgain() {
+  ProgramSpec spec = TavrikSpec();
+  spec.output_file = (folder_.path() / "tavrik-again.log").string();
+  ChildProcess again(spec);
+  int status = -1;
+  if (!again.WaitForExit(status, 60'000)) return std::nullopt;
+  return status;
+}
+
+void TavrikDesktop::StartCompositingManager() {
+  compositing_manager_.Start({{"/usr/bin/xcompmgr"}, {{"DISPLAY", DisplayName()}}, "", ""});
+  if (!WaitUntil([&] {
+        return XGetSelectionOwner(session_->display(),
+                                  XInternAtom(session_->display(), "_NET_WM_CM_S0", False)) !=
+               None;
+      })) {
+    throw std::runtime_error("xcompmgr did not start compositing");
+  }
 }
 
 void TavrikDesktop::StopTavrik() {

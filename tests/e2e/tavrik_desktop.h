@@ -118,6 +118,15 @@ class TavrikDesktop {
   // Loads a library of ours into the Linux build's next starts as well, with the environment
   // it reads: a measuring aid such as the heap-allocation counter.
   void AddPreload(const std::string& library, const std::map<std::string, std::string>& env);
+  // Starts the program once more beside the running one, from the same folder, and waits for
+  // that second start to end by itself; its exit status, nothing when it was still running
+  // at the deadline (it is then stopped).
+  std::optional<int> StartTavrikAgain();
+  // A compositing manager (xcompmgr) on this desktop beside its window manager, until the
+  // desktop ends; returns once it composites the screen.
+  void StartCompositingManager();
+  // The runtime folder (XDG_RUNTIME_DIR) the Linux build's starts are given, the user's own.
+  std::filesystem::path RuntimeFolder() const { return folder_.path() / "runtime"; }
   // Ends the program from outside, as a logout would.
   void StopTavrik();
   // Waits for the program to end by itself.
@@ -183,6 +192,7 @@ class TavrikDesktop {
   int wine_dpi_;
   TempFolder folder_;
   ChildProcess tavrik_;
+  ChildProcess compositing_manager_;
   FakedClock clock_;
   ZoneSetting zone_setting_ = ZoneSetting::kBindMount;
   std::string preload_;  // libraries added to LD_PRELOAD, each after a space

@@ -244,11 +244,36 @@ void XSession::ReleaseButton(unsigned int button) {
   Sync();
 }
 
+void XSession::HoldKey(const char* keysym_name) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysym_name)), True,
+                    CurrentTime);
+  Sync();
+}
+
+void XSession::LetGoKey(const char* keysym_name) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysym_name)), False,
+                    CurrentTime);
+  Sync();
+}
+
 void XSession::PressKeyWith(const char* modifier_keysym_name, const char* keysym_name) {
   const KeyCode modifier = XKeysymToKeycode(display_, XStringToKeysym(modifier_keysym_name));
   XTestFakeKeyEvent(display_, modifier, True, CurrentTime);
   PressKey(keysym_name);
   XTestFakeKeyEvent(display_, modifier, False, CurrentTime);
+  Sync();
+}
+
+void XSession::SetFullscreen(Window window, bool on) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomNamed("_NET_WM_STATE");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = on ? 1 : 0;  // add, remove
+  event.xclient.data.l[1] = static_cast<long>(AtomNamed("_NET_WM_STATE_FULLSCREEN"));
+  event.xclient.data.l[3] = 2;  // from a pager
+  XSendEvent(display_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   Sync();
 }
 

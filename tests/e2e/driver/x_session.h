@@ -59,6 +59,8 @@ class XSession {
   Window ActiveWindow();
   // Asks the window manager to activate the window, as a pager does.
   void Activate(Window window);
+  // Asks the window manager to make the window fullscreen, or no longer (_NET_WM_STATE).
+  void SetFullscreen(Window window, bool on);
 
   // Geometry: the window's own area in root coordinates, and with its frame.
   std::optional<Rect> Geometry(Window window);
@@ -78,6 +80,9 @@ class XSession {
     ReleaseButton(button);
   }
   void PressKey(const char* keysym_name);
+  // Holds a key down until it is let go, as a modifier is held through a click.
+  void HoldKey(const char* keysym_name);
+  void LetGoKey(const char* keysym_name);
   // Holds the modifier down while the key is pressed, as for Alt+F4.
   void PressKeyWith(const char* modifier_keysym_name, const char* keysym_name);
   // Asks the window manager to close the window, as its close button or a taskbar does

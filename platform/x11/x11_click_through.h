@@ -1,0 +1,46 @@
+// Click-through on X11: the watch's input shape is emptied, so every press goes to the window
+// beneath it. The X server tells anyone the keyboard's modifiers with the pointer's place, so
+// while Ctrl+Shift are held with the pointer over the watch it takes the pointer again, and
+// its Shift-menu can turn click-through off.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tavrik::x11 {
+
+class ClickThrough {
+ public:
+  // window: the watch's X window, none before it exists; rect: where the watch is on screen.
+  ClickThrough(Display* display, std::function<Window()> window, std::function<PixelRect()> rect);
+  ~ClickThrough();
+  ClickThrough(const ClickThrough&) = delete;
+  ClickThrough& operator=(const ClickThrough&) = delete;
+
+  void Enable(bool on);
+  bool Enabled() const { return on_; }
+  // The outline that takes the pointer while click-through is off or Ctrl+Shift are held.
+  void SetOutline(const std::vector<PixelRect>& outline);
+  // Sets the input shape to what is wanted now; after the window's shape is set anew.
+  void Apply();
+
+ private:
+  static void OnPoll(void* self);
+  static int OnSystemEvent(void* event, void* self);
+  bool CtrlShiftOverWatch();
+  std::vector<Window> Frames(Window window);
+
+  Display* display_;
+  std::function<Window()> window_;
+  std::function<PixelRect()> rect_;
+  std::vector<PixelRect> outline_;
+  bool on_ = false;
+  bool taking_ = false;  // Ctrl+Shift held over the watch
+  bool frames_emptied_ = false;
+};
+
+}  // namespace tavrik::x11

@@ -1,0 +1,308 @@
+// The watch's options on a real desktop: locked in place, click-through with its ways back,
+// on the desktop under normal windows, below a fullscreen window, and translucent under a
+// compositing manager; and the Shift menu that sets them.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "driver/test_window.h"
+#include "tavrik_test.h"
+#include "watch_menu.h"
+
+namespace e2e {
+namespace {
+
+// The watch at 300, 200, clear of everything else on the screen.
+constexpr char kPlace[] = "[LOCATION]\r\nX=4500\r\nY=3000\r\n";
+constexpr int kWatchX = 300, kWatchY = 200;
+// A pixel of the face that no hand crosses, well inside the outline.
+constexpr int kFaceX = 6, kFaceY = 16;
+
+std::string WithOptions(const std::string& options) {
+  return std::string(kPlace) + "[OPTIONS]\r\n" + options;
+}
+
+class OptionsTest : public TavrikTest {
+ protected:
+  std::uint32_t ScreenAt(int x, int y) { return x_.ScreenPixels({x, y, 1, 1}).at(0); }
+  // Presses and lets go the button on the watch's pixel with the pointer.
+  void ClickWatch(unsigned int button, int x = kFaceX, int y = kFaceY) {
+    x_.MovePointer(kWatchX + x, kWatchY + y);
+    x_.Click(button);
+  }
+  bool IniHasValue(const std::string& key, const std::string& value) {
+    return WaitUntil([&] { return IniValue(desktop_.IniText(), key) == value; });
+  }
+  // Whether a right-click on the watch opens its menu there.
+  bool MenuOpens(Window watch) {
+    WatchMenu menu(desktop_, watch);
+    const bool opened = menu.Open(kFaceX, kFaceY).has_value();
+    if (opened) menu.Dismiss();
+    return opened;
+  }
+};
+
+// A left drag of a locked watch leaves it, and Tavrik.ini, where they were.
+TEST_P(OptionsTest, LockedWatchStaysWhereItIsAndSoDoesItsFile) {
+  PointerAway();
+  const std::string ini = WithOptions("LOCK=TRUE\r\n");
+  const Window watch = desktop_.StartTavrik(ini);
+  const Rect start = WatchAt(watch);
+  ASSERT_EQ(start, (Rect{kWatchX, kWatchY, kWatchWidth, kWatchHeight}));
+  x_.MovePointer(start.x + 12, start.y + 16);
+  x_.PressButton(Button1);
+  for (int step = 1; step <= 20; ++step) x_.MovePointer(start.x + 12 + 8 * step, start.y + 16 + 4 * step);
+  x_.ReleaseButton(Button1);
+  // The menu opening on a later right click shows the press has been handled.
+  ASSERT_TRUE(MenuOpens(watch));
+  EXPECT_EQ(WatchAt(watch), start);
+  EXPECT_EQ(desktop_.IniText(), ini);
+}
+
+TAVRIK_TEST_BOTH_BUILDS(OptionsTest);
+
+class LinuxOptionsTest : public OptionsTest {};
+
+// Shift+right-click: the same menu with one more item, the options, and the options work.
+TEST_P(LinuxOptionsTest, ShiftMenuHoldsTheOptionsAndItsItemsSetThem) {
+  PointerAway();
+  const Window watch = desktop_.StartTavrik(kPlace);
+  WatchMenu plain(desktop_, watch);
+  const auto plain_menu = plain.Open(kFaceX, kFaceY);
+  ASSERT_TRUE(plain_menu);
+  const int plain_height = x_.Geometry(*plain_menu).value_or(Rect{}).height;
+  ASSERT_TRUE(plain.Dismiss());
+
+  x_.HoldKey("Shift_L");
+  x_.MovePointer(kWatchX + kFaceX, kWatchY + kFaceY);
+  x_.Click(Button3);
+  x_.LetGoKey("Shift_L");
+  std::optional<Window> shift_menu;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (Window w : desktop_.MenuWindows(watch)) shift_menu = w;
+    return shift_menu.has_value();
+  }));
+  const int shift_height = x_.Geometry(*shift_menu).value_or(Rect{}).height;
+  // One item more: its row is the height of the others' (four items, three separators).
+  EXPECT_GT(shift_height, plain_height);
+  EXPECT_LE(shift_height, plain_height + plain_height / 3);
+  // Down to the fourth item (the options), into its submenu (its first item highlighted),
+  // down to 位置を固定する.
+  for (const char* key : {"Down", "Down", "Down", "Right"}) x_.PressKey(key);
+  ASSERT_TRUE(WaitUntil([&] { return desktop_.MenuWindows(watch).size() == 2; }));
+  for (int step = 0; step < 4; ++step) x_.PressKey("Down");
+  x_.PressKey("Return");
+  EXPECT_TRUE(IniHasValue("LOCK", "TRUE")) << desktop_.IniText().value_or("(no file)");
+  EXPECT_TRUE(WaitUntil([&] { return desktop_.MenuWindows(watch).empty(); }));
+}
+
+// Click-through: a press on an opaque pixel reaches the window beneath; garbage and a flood on
+// the way back change nothing; Ctrl+Shift held over the watch lets its menu open; a second
+// start gives the pointer back and ends.
+TEST_P(LinuxOptionsTest, ClickThroughLetsPressesByAndASecondStartTakesThemBack) {
+  PointerAway();
+  TestWindow beneath(x_, "Beneath", {kWatchX - 50, kWatchY - 50, 200, 150});
+  const Window watch = desktop_.StartTavrik(WithOptions("CLICKTHROUGH=TRUE\r\n"));
+  ASSERT_TRUE(WaitUntil([&] { return x_.ShapeRectangles(watch, ShapeKind::kInput).empty(); }));
+  ASSERT_NE(ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY), 0xFFFFFFu) << "the watch is not shown";
+  beneath.TakeButtonPress();
+  ClickWatch(Button1);
+  EXPECT_TRUE(WaitUntil([&] { return beneath.TakeButtonPress(); }))
+      << "the press did not reach the window beneath";
+
+  // Garbage, then a flood, on the watch's socket: it stays as it is.
+  const auto folder = desktop_.RuntimeFolder() / "tavrik";
+  std::filesystem::path socket_path;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) socket_path = entry.path();
+  ASSERT_FALSE(socket_path.empty());
+  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  {
+    const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
+    const auto to = reinterpret_cast<const sockaddr*>(&address);
+    for (const std::string& garbage : {std::string(), std::string("TAVRIK CLICKS BACK"),
+                                      std::string("TAVRIK CLICKS BACK\n\n"),
+                                      std::string("tavrik clicks back\n"), std::string(4000, 'x')}) {
+      sendto(fd, garbage.data(), garbage.size(), 0, to, sizeof address);
+    }
+    const std::string flood(512, '\n');
+    for (int i = 0; i < 5000; ++i) sendto(fd, flood.data(), flood.size(), MSG_DONTWAIT, to, sizeof address);
+    close(fd);
+  }
+  ClickWatch(Button1);
+  EXPECT_TRUE(WaitUntil([&] { return beneath.TakeButtonPress(); })) << "garbage changed the watch";
+  EXPECT_TRUE(desktop_.TavrikRunning());
+  EXPECT_EQ(IniValue(desktop_.IniText(), "CLICKTHROUGH"), "TRUE");
+
+  // Ctrl+Shift held over the watch: it takes the pointer, and its menu opens.
+  x_.MovePointer(kWatchX + kFaceX, kWatchY + kFaceY);
+  x_.HoldKey("Control_L");
+  x_.HoldKey("Shift_L");
+  EXPECT_TRUE(WaitUntil([&] { return !x_.ShapeRectangles(watch, ShapeKind::kInput).empty(); }));
+  x_.Click(Button3);
+  x_.LetGoKey("Shift_L");
+  x_.LetGoKey("Control_L");
+  EXPECT_TRUE(WaitUntil([&] { return !desktop_.MenuWindows(watch).empty(); }))
+      << "no menu with Ctrl+Shift held";
+  x_.PressKey("Escape");
+  x_.PressKey("Escape");
+  ASSERT_TRUE(WaitUntil([&] { return desktop_.MenuWindows(watch).empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return x_.ShapeRectangles(watch, ShapeKind::kInput).empty(); }))
+      << "the watch kept the pointer once the keys were let go";
+
+  // The second start.
+  PointerAway();
+  EXPECT_EQ(desktop_.StartTavrikAgain(), 0);
+  EXPECT_TRUE(IniHasValue("CLICKTHROUGH", "FALSE"));
+  EXPECT_TRUE(desktop_.TavrikRunning());
+  EXPECT_EQ(x_.FindWindowByTitle("Tavrik"), watch);  // still the one watch
+  EXPECT_TRUE(MenuOpens(watch)) << "the watch did not take the pointer back";
+  EXPECT_FALSE(beneath.TakeButtonPress());
+  EXPECT_FALSE(std::filesystem::exists(socket_path));
+}
+
+// Stacking: under DESKTOP a normal window opened over the watch covers it; by default it
+// does not.
+TEST_P(LinuxOptionsTest, OnTheDesktopANormalWindowCoversTheWatch) {
+  for (const bool on_desktop : {false, true}) {
+    SCOPED_TRACE(on_desktop ? "DESKTOP" : "default");
+    PointerAway();
+    desktop_.StartTavrik(on_desktop ? WithOptions("LAYER=DESKTOP\r\n") : std::string(kPlace));
+    ASSERT_TRUE(WaitUntil([&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY) != 0xFFFFFFu; }));
+    TestWindow over(x_, "Over", {kWatchX - 50, kWatchY - 50, 200, 150});
+    x_.Activate(over.id());
+    const bool covered =
+        WaitUntil([&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY) == 0xFFFFFFu; },
+                  std::chrono::seconds(on_desktop ? 10 : 2));
+    EXPECT_EQ(covered, on_desktop);
+    desktop_.StopTavrik();
+  }
+}
+
+// Below fullscreen: a fullscreen window on the watch's monitor hides it, and it shows again
+// when the window leaves fullscreen. openbox itself stacks a focused fullscreen window over
+// windows kept above, the watch as it always was included (measured here too); under this
+// option the watch also goes below the normal windows while it lasts, which the window
+// manager's state of the watch shows.
+TEST_P(LinuxOptionsTest, BelowFullscreenGivesWayToAFullscreenWindowAndComesBack) {
+  const auto face = [&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY); };
+  const auto states = [&](Window w) { return x_.AtomNames(w, "_NET_WM_STATE"); };
+  const auto holds = [&](Window w, const char* state) {
+    const auto all = states(w);
+    return std::find(all.begin(), all.end(), state) != all.end();
+  };
+  for (const bool below_fullscreen : {false, true}) {
+    SCOPED_TRACE(below_fullscreen ? "BELOWFULLSCREEN" : "default");
+    PointerAway();
+    const Window watch = desktop_.StartTavrik(
+        below_fullscreen ? WithOptions("LAYER=BELOWFULLSCREEN\r\n") : std::string(kPlace));
+    ASSERT_TRUE(WaitUntil([&] { return face() != 0xFFFFFFu; }));
+    TestWindow film(x_, "Film", {600, 500, 200, 150});  // away from the watch
+    x_.Activate(film.id());
+    ASSERT_TRUE(WaitUntil([&] { return x_.ActiveWindow() == film.id(); }));
+    x_.SetFullscreen(film.id(), true);
+    ASSERT_TRUE(WaitUntil([&] {
+      return x_.Geometry(film.id()) == Rect{0, 0, kScreenWidth, kScreenHeight};
+    }));
+    EXPECT_TRUE(WaitUntil([&] { return face() == 0xFFFFFFu; })) << "the face shows " << face();
+    EXPECT_EQ(WaitUntil([&] { return holds(watch, "_NET_WM_STATE_BELOW"); },
+                        std::chrono::seconds(below_fullscreen ? 10 : 1)),
+              below_fullscreen);
+    x_.SetFullscreen(film.id(), false);
+    EXPECT_TRUE(WaitUntil([&] { return face() != 0xFFFFFFu; })) << "the watch did not come back";
+    EXPECT_TRUE(WaitUntil([&] {
+      return holds(watch, "_NET_WM_STATE_ABOVE") && !holds(watch, "_NET_WM_STATE_BELOW");
+    }));
+    desktop_.StopTavrik();
+  }
+}
+
+// A fullscreen window on the other monitor leaves a below-fullscreen watch above the normal
+// window over it on its own monitor.
+TEST(LinuxOptionsMonitors, FullscreenOnTheOtherMonitorLeavesTheWatchAbove) {
+  TavrikDesktop desktop(Build::kLinux, Density{},
+                        {"-extension", "RANDR", "+xinerama", "-screen", "1280x800", "-screen",
+                         "1280x600"});
+  XSession& x = desktop.session();
+  x.MovePointer(2, 590);
+  desktop.StartTavrik(WithOptions("LAYER=BELOWFULLSCREEN\r\n"));
+  const auto face = [&] { return x.ScreenPixels({kWatchX + kFaceX, kWatchY + kFaceY, 1, 1}).at(0); };
+  ASSERT_TRUE(WaitUntil([&] { return face() != 0xFFFFFFu; }));
+  TestWindow over(x, "Over", {kWatchX - 50, kWatchY - 50, 200, 150});
+  TestWindow film(x, "Film", {1280 + 100, 100, 200, 150});
+  x.Activate(film.id());
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == film.id(); }));
+  x.SetFullscreen(film.id(), true);
+  ASSERT_TRUE(WaitUntil([&] { return x.Geometry(film.id()) == Rect{1280, 0, 1280, 600}; }));
+  // Given the time a wrong step would take to show.
+  EXPECT_FALSE(WaitUntil([&] { return face() == 0xFFFFFFu; }, std::chrono::seconds(2)));
+  // And on its own monitor it gives way, under the window that was over it.
+  x.SetFullscreen(film.id(), false);
+  x.Activate(over.id());
+  x.SetFullscreen(over.id(), true);
+  EXPECT_TRUE(WaitUntil([&] { return face() == 0xFFFFFFu; }));
+}
+
+// Opacity: each pixel of the outline is the watch's colour blended with the backdrop at the
+// chosen alpha, the outline as it was.
+TEST_P(LinuxOptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheBackdrop) {
+  desktop_.StartCompositingManager();
+  TestWindow backdrop(x_, "Backdrop", {kWatchX - 50, kWatchY - 50, 200, 150});
+  constexpr std::uint32_t kBackdrop = 0x2060A0;
+  XSetWindowBackground(x_.display(), backdrop.id(), kBackdrop);
+  XClearWindow(x_.display(), backdrop.id());
+  x_.Sync();
+  PointerAway();
+  // A clock almost at a standstill: both starts show the same hands.
+  desktop_.SetFakeTime("@2004-05-06 10:10:15 x0.001");
+  const Window opaque = desktop_.StartTavrik(kPlace);
+  ASSERT_TRUE(WaitUntil([&] { return !x_.ShapeRectangles(opaque, ShapeKind::kBounding).empty(); }));
+  const std::vector<Rect> outline = x_.ShapeRectangles(opaque, ShapeKind::kBounding);
+  const Rect area{kWatchX, kWatchY, kWatchWidth, kWatchHeight};
+  std::vector<std::uint32_t> full;
+  ASSERT_TRUE(WaitUntil([&] {
+    full = x_.ScreenPixels(area);
+    return full.at(kFaceY * kWatchWidth + kFaceX) != kBackdrop;
+  }));
+  desktop_.StopTavrik();
+  for (const int percent : {80, 60, 40}) {
+    SCOPED_TRACE(percent);
+    const Window watch = desktop_.StartTavrik(WithOptions("OPACITY=" + std::to_string(percent) + "\r\n"));
+    const double alpha = percent / 100.0;
+    std::string worst;
+    const bool blended = WaitUntil([&] {
+      const std::vector<std::uint32_t> shown = x_.ScreenPixels(area);
+      for (const Pixel& p : PixelsOf(outline)) {
+        const std::size_t i = static_cast<std::size_t>(p.second) * kWatchWidth + p.first;
+        for (int shift : {16, 8, 0}) {
+          const double watch_part = (full[i] >> shift) & 0xFF, back = (kBackdrop >> shift) & 0xFF;
+          const double expected = alpha * watch_part + (1 - alpha) * back;
+          if (std::abs(static_cast<double>((shown[i] >> shift) & 0xFF) - expected) > 2) {
+            worst = "pixel " + std::to_string(p.first) + "," + std::to_string(p.second);
+            return false;
+          }
+        }
+      }
+      return true;
+    });
+    EXPECT_TRUE(blended) << worst;
+    EXPECT_EQ(x_.ShapeRectangles(watch, ShapeKind::kBounding), outline);
+    desktop_.StopTavrik();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LinuxOptionsTest, ::testing::Values(Build::kLinux), BuildSuffix);
+
+}  // namespace
+}  // namespace e2e
