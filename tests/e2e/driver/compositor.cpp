@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 #include "driver/compositor_rig.h"
@@ -24,6 +25,13 @@ std::string CompositorName(CompositorKind kind) {
       return "Mutter";
   }
   return "?";
+}
+
+std::string DecimalText(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << value;
+  return text.str();
 }
 
 std::vector<std::uint32_t> Screenshot::Crop(const Rect& area) const {

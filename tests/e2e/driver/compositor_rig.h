@@ -60,8 +60,21 @@ std::string CurrentUserName();
 // Whether an X client can connect to the display without further credentials.
 bool XAccepts(const std::string& display_name);
 
+// A number as Qt and sway read one: "1.5" whatever the locale.
+std::string DecimalText(double value);
+
+// KWin offers its fake input and its output management, its checks on, only to the program a
+// desktop entry names by its absolute path: that entry for this program, in the rig's folder;
+// returns the data folder holding it, for XDG_DATA_DIRS.
+std::string GrantKWinInterfacesToThisProgram(const RigFolder& folder);
+
+// The major version of the machine's KWin (`kwin_wayland --version`), 0 if none answers.
+int KWinMajorVersion();
+
 std::unique_ptr<Compositor> StartSway();
 std::unique_ptr<Compositor> StartKWin();
+// KWin 6, which shows what it composes only nested in another compositor here.
+std::unique_ptr<Compositor> StartNestedKWin(const KWinOptions& options);
 std::unique_ptr<Compositor> StartMutter();
 
 }  // namespace e2e

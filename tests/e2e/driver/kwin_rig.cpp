@@ -1,17 +1,18 @@
-// KWin on its virtual back-end, on a session bus of its own: the pointer is KDE's fake input,
+// KWin 5 on its virtual back-end, on a session bus of its own: the pointer is KDE's fake input,
 // screenshots come from its ScreenShot2 D-Bus interface.
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "driver/compositor_rig.h"
+#include "driver/files.h"
 #include "driver/kwin_outputs.h"
 #include "driver/kwin_screenshot.h"
 #include "driver/process.h"
@@ -46,7 +47,7 @@ class KWinRig : public Compositor {
     auto env = folder_.Environment();
     env["KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"] = "1";
     if (options.data_dirs) {
-      env["XDG_DATA_DIRS"] = GrantFakeInputToThisProgram() + ":" + *options.data_dirs;
+      env["XDG_DATA_DIRS"] = GrantKWinInterfacesToThisProgram(folder_) + ":" + *options.data_dirs;
     } else {
       env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
     }
@@ -54,7 +55,7 @@ class KWinRig : public Compositor {
     env["DBUS_SESSION_BUS_ADDRESS"] = bus_.address();
     process_.Start({{binary.string(), "--virtual", "--xwayland", "--no-lockscreen",
                      "--no-global-shortcuts", "--width", std::to_string(kWidth), "--height",
-                     std::to_string(kHeight), "--scale", ScaleText(options.scale), "--output-count",
+                     std::to_string(kHeight), "--scale", DecimalText(options.scale), "--output-count",
                      std::to_string(options.outputs), "--socket", kSocket, report},
                     env,
                     folder_.path().string(),
@@ -114,27 +115,6 @@ class KWinRig : public Compositor {
            why.find("No such object path") != std::string::npos;
   }
 
-  // As Qt reads a number: "1.5" whatever the locale.
-  static std::string ScaleText(double scale) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << scale;
-    return text.str();
-  }
-
-  // The pointer is fake input from this program, and the scale is set from it, which KWin, its
-  // checks on, offers only to the program a desktop entry names by its absolute path; returns
-  // the data folder holding it.
-  std::string GrantFakeInputToThisProgram() {
-    const auto share = folder_.path() / "share";
-    std::filesystem::create_directories(share / "applications");
-    std::ofstream(share / "applications" / "tavrik-e2e-pointer.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Pointer\nNoDisplay=true\nExec="
-        << std::filesystem::read_symlink("/proc/self/exe").string()
-        << "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,kde_output_management_v2\n";
-    return share.string();
-  }
-
   RigFolder folder_;
   SessionBus bus_;
   ChildProcess process_;
@@ -144,9 +124,42 @@ class KWinRig : public Compositor {
 
 }  // namespace
 
-std::unique_ptr<Compositor> StartKWin() { return std::make_unique<KWinRig>(KWinOptions{}); }
+std::string GrantKWinInterfacesToThisProgram(const RigFolder& folder) {
+  const auto share = folder.path() / "share";
+  std::filesystem::create_directories(share / "applications");
+  std::ofstream(share / "applications" / "tavrik-e2e-pointer.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Pointer\nNoDisplay=true\nExec="
+      << std::filesystem::read_symlink("/proc/self/exe").string()
+      << "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,kde_output_management_v2\n";
+  return share.string();
+}
+
+int KWinMajorVersion() {
+  static const int major = [] {
+    if (access("/usr/bin/kwin_wayland", X_OK) != 0) return 0;
+    const TempFolder folder;
+    // A plain copy, as the rig runs it: the installed binary's file capability may keep it
+    // from running here at all.
+    const auto binary = folder.path() / "kwin_wayland";
+    std::filesystem::copy_file("/usr/bin/kwin_wayland", binary);
+    const auto said = folder.path() / "version";
+    ChildProcess kwin({{binary.string(), "--version"}, {}, "", said.string()});
+    int status = -1;
+    if (!kwin.WaitForExit(status, 20000)) return 0;
+    // "kwin 6.3.6", among whatever Qt says about the locale.
+    std::istringstream lines(ReadFile(said).value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("kwin ")) return std::atoi(line.c_str() + 5);
+    }
+    return 0;
+  }();
+  return major;
+}
+
+std::unique_ptr<Compositor> StartKWin() { return StartKWin(KWinOptions{}); }
 
 std::unique_ptr<Compositor> StartKWin(const KWinOptions& options) {
+  if (KWinMajorVersion() >= 6) return StartNestedKWin(options);
   return std::make_unique<KWinRig>(options);
 }
 

@@ -3,8 +3,6 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
-#include <cctype>
-
 #include <filesystem>
 #include <locale>
 #include <optional>
@@ -14,17 +12,16 @@
 #include <vector>
 
 #include "driver/compositor_rig.h"
+#include "driver/host_sway.h"
 #include "driver/process.h"
 #include "driver/wayland_pointer.h"
 
 namespace e2e {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
 class SwayRig : public Compositor {
  public:
-  explicit SwayRig(bool nested) : Compositor(CompositorKind::kSway), folder_(RunAs()) {
+  explicit SwayRig(bool nested) : Compositor(CompositorKind::kSway), folder_(SwayUser()) {
     for (const char* program : {"/usr/bin/sway", "/usr/bin/grim", "/usr/bin/xhost"}) {
       if (access(program, X_OK) != 0)
         throw CompositorUnavailable(std::string(program) + " missing");
@@ -45,7 +42,10 @@ class SwayRig : public Compositor {
     auto env = folder_.Environment();
     if (nested) {
       env["WLR_BACKENDS"] = "wayland";
-      env["WAYLAND_DISPLAY"] = StartOuter();
+      // Large enough for the inner's outputs side by side, each a floating window at the size
+      // the inner asks: tiled, it would be given the tile's.
+      outer_.emplace("output HEADLESS-1 mode 3000x1000 position 0 0\n");
+      env["WAYLAND_DISPLAY"] = outer_->socket_path();
     } else {
       env["WLR_BACKENDS"] = "headless";
     }
@@ -68,7 +68,6 @@ class SwayRig : public Compositor {
     pointer_.reset();
     if (keeper_ != nullptr) XCloseDisplay(keeper_);
     StopCompositor(process_);
-    if (outer_) StopCompositor(outer_->process);
   }
 
   Screenshot Capture() override { return Grim({}); }
@@ -82,7 +81,7 @@ class SwayRig : public Compositor {
     command.imbue(std::locale::classic());
     command << "output * scale " << scale;
     ChildProcess swaymsg(
-        {{"/usr/bin/swaymsg", "-s", IpcSocket(runtime_folder_), command.str()}, {}, "", ""});
+        {{"/usr/bin/swaymsg", "-s", SwayIpcSocket(runtime_folder_), command.str()}, {}, "", ""});
     int status = -1;
     if (!swaymsg.WaitForExit(status, 20000) || status != 0) {
       throw std::runtime_error("sway refused " + command.str());
@@ -94,14 +93,7 @@ class SwayRig : public Compositor {
 
   // The outer sway closes the output's window, whose title wlroots gives as "wlroots - WL-n".
   bool UnplugOutput(const std::string& output) override {
-    if (!outer_) return false;
-    ChildProcess swaymsg({{"/usr/bin/swaymsg", "-s", IpcSocket(outer_->folder.runtime()),
-                           "[title=\"^wlroots - " + output + "$\"] kill"},
-                          {},
-                          "",
-                          ""});
-    int status = -1;
-    return swaymsg.WaitForExit(status, 20000) && status == 0;
+    return outer_ && outer_->Command("[title=\"^wlroots - " + output + "$\"] kill");
   }
 
  private:
@@ -113,89 +105,15 @@ class SwayRig : public Compositor {
     ChildProcess grim({argv, WaylandClientEnvironment(), "", ""});
     int status = -1;
     if (!grim.WaitForExit(status, 20000) || status != 0) throw std::runtime_error("grim failed");
-    return ReadPpm(file);
+    return ReadGrimPpm(file);
   }
 
-  static uid_t RunAs() { return getuid() == 0 ? kNobody : getuid(); }
-  // sway refuses to run as root.
-  static std::vector<std::string> SwayCommand(const std::filesystem::path& config) {
-    std::vector<std::string> argv{"/usr/bin/sway", "-c", config.string()};
-    if (getuid() == 0) {
-      argv.insert(argv.begin(),
-                  {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    }
-    return argv;
-  }
-  static std::string IpcSocket(const std::string& runtime_folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(runtime_folder)) {
-      if (entry.path().filename().string().starts_with("sway-ipc.")) return entry.path().string();
-    }
-    return "";
-  }
-
-  // The outer sway, headless, large enough for the inner's outputs side by side, each a
-  // floating window at the size the inner asks: tiled, it would be given the tile's.
-  std::string StartOuter() {
-    outer_.emplace(RunAs());
-    const auto config = outer_->folder.path() / "sway.conf";
-    WriteFile(config,
-              "output HEADLESS-1 mode 3000x1000 position 0 0\n"
-              "default_border none\n"
-              "for_window [title=\".*\"] floating enable\n"
-              "xwayland disable\n");
-    auto env = outer_->folder.Environment();
-    env["WLR_BACKENDS"] = "headless";
-    env["WLR_LIBINPUT_NO_DEVICES"] = "1";
-    env["WLR_RENDERER"] = "pixman";
-    outer_->process.Start(
-        {SwayCommand(config), env, outer_->folder.path().string(), outer_->folder.log()});
-    const std::string socket = WaitForWaylandSocket(outer_->folder.runtime());
-    if (socket.empty()) {
-      throw CompositorUnavailable("the outer sway did not start: " + outer_->folder.LogTail());
-    }
-    return outer_->folder.runtime() + "/" + socket;
-  }
-
-  struct Outer {
-    explicit Outer(uid_t owner) : folder(owner) {}
-    RigFolder folder;
-    ChildProcess process;
-  };
-  static Screenshot ReadPpm(const std::filesystem::path& file);
-
-  std::optional<Outer> outer_;
+  std::optional<HostSway> outer_;
   RigFolder folder_;
   ChildProcess process_;
   Display* keeper_ = nullptr;
   std::unique_ptr<WaylandPointer> pointer_;
 };
-
-// grim's binary PPM: "P6\n<width> <height>\n255\n" and three bytes a pixel.
-Screenshot SwayRig::ReadPpm(const std::filesystem::path& file) {
-  const std::string data = ReadFile(file).value_or("");
-  std::filesystem::remove(file);
-  std::size_t pos = 0;
-  auto token = [&] {
-    while (pos < data.size() && std::isspace(static_cast<unsigned char>(data[pos]))) ++pos;
-    const std::size_t start = pos;
-    while (pos < data.size() && !std::isspace(static_cast<unsigned char>(data[pos]))) ++pos;
-    return data.substr(start, pos - start);
-  };
-  if (token() != "P6") throw std::runtime_error("grim wrote no PPM");
-  Screenshot shot;
-  shot.width = std::stoi(token());
-  shot.height = std::stoi(token());
-  token();  // the largest value, 255
-  ++pos;    // the one white space before the pixels
-  const std::size_t count = static_cast<std::size_t>(shot.width) * shot.height;
-  if (data.size() < pos + count * 3) throw std::runtime_error("grim's picture is short");
-  shot.pixels.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data() + pos + i * 3);
-    shot.pixels[i] = static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
-  }
-  return shot;
-}
 
 }  // namespace
 
