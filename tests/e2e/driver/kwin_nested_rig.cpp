@@ -63,7 +63,7 @@ class NestedKWinRig : public Compositor {
     wayland_socket_ = kSocket;
     StartKWin(options);
     if (options.scale != 1) ApplyScale(options.scale);
-    if (!WaitUntil([&] { return OutputsShown(Capture()); })) {
+    if (!WaitUntil([&] { return OutputsPlaced(); })) {
       throw CompositorUnavailable("the outer sway does not show KWin's outputs at their places");
     }
     keeper_ = XOpenDisplay(x_display_.c_str());
@@ -90,7 +90,7 @@ class NestedKWinRig : public Compositor {
       throw std::runtime_error(e.what());
     }
     ApplyScale(scale);
-    if (!WaitUntil([&] { return OutputsShown(Capture()); })) {
+    if (!WaitUntil([&] { return OutputsPlaced(); })) {
       throw std::runtime_error("the outer sway does not show KWin's outputs at scale " +
                                DecimalText(scale));
     }
@@ -103,7 +103,7 @@ class NestedKWinRig : public Compositor {
   // KWin names its outputs of this back-end WL-0, WL-1, ... and titles their windows
   // "KDE Wayland Compositor WL-0 — ..." (" - Output disabled" once switched off).
   static std::string WindowOf(int output) {
-    return "[title=\"^KDE Wayland Compositor WL-" + std::to_string(output) + "\\b\"]";
+    return "[title=\"^KDE Wayland Compositor WL-" + std::to_string(output) + "[^0-9]\"]";
   }
 
   // One output holding KWin's outputs side by side at their scale, each window at its place.
@@ -183,13 +183,20 @@ class NestedKWinRig : public Compositor {
     if (!doctor.WaitForExit(status, 30000) || status != 0) {
       throw CompositorUnavailable("kscreen-doctor could not set KWin's scale " + DecimalText(scale));
     }
-    bool placed = outer_->Command("output HEADLESS-1 scale " + DecimalText(scale));
-    for (int i = 0; i < outputs_; ++i) {
-      placed = outer_->Command(WindowOf(i) + " move absolute position " +
-                               std::to_string(i * layout_width) + " 0") &&
-               placed;
+    if (!outer_->Command("output HEADLESS-1 scale " + DecimalText(scale))) {
+      throw CompositorUnavailable("the outer sway did not take the scale " + DecimalText(scale));
     }
-    if (!placed) throw CompositorUnavailable("the outer sway did not take the scale " + DecimalText(scale));
+    layout_width_ = layout_width;
+  }
+
+  // Each output's window at its output's place, once the outer sway shows them all; a window
+  // the outer sway maps or resizes later than its rule runs is put there again.
+  bool OutputsPlaced() {
+    for (int i = 0; i < outputs_; ++i) {
+      outer_->Command(WindowOf(i) + " move absolute position " +
+                      std::to_string(i * layout_width_) + " 0");
+    }
+    return OutputsShown(Capture());
   }
 
   // Whether every output's corners are KWin's, not the outer sway's background.
@@ -208,6 +215,7 @@ class NestedKWinRig : public Compositor {
 
   int outputs_;
   int mode_width_ = kWidth, mode_height_ = kHeight;
+  int layout_width_ = kWidth;  // of each output, at its scale
   std::optional<HostSway> outer_;  // before KWin, which it outlives
   RigFolder folder_;
   SessionBus bus_;
