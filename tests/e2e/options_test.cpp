@@ -81,25 +81,16 @@ TEST_P(LinuxOptionsTest, ShiftMenuHoldsTheOptionsAndItsItemsSetThem) {
   const int plain_height = x_.Geometry(*plain_menu).value_or(Rect{}).height;
   ASSERT_TRUE(plain.Dismiss());
 
-  x_.HoldKey("Shift_L");
-  x_.MovePointer(kWatchX + kFaceX, kWatchY + kFaceY);
-  x_.Click(Button3);
-  x_.LetGoKey("Shift_L");
-  std::optional<Window> shift_menu;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (Window w : desktop_.MenuWindows(watch)) shift_menu = w;
-    return shift_menu.has_value();
-  }));
+  WatchMenu with_options(desktop_, watch);
+  const auto shift_menu = with_options.OpenWithShift(kFaceX, kFaceY);
+  ASSERT_TRUE(shift_menu);
   const int shift_height = x_.Geometry(*shift_menu).value_or(Rect{}).height;
   // One item more: its row is the height of the others' (four items, three separators).
   EXPECT_GT(shift_height, plain_height);
   EXPECT_LE(shift_height, plain_height + plain_height / 3);
-  // Down to the fourth item (the options), into its submenu (its first item highlighted),
-  // down to 位置を固定する.
-  for (const char* key : {"Down", "Down", "Down", "Right"}) x_.PressKey(key);
-  ASSERT_TRUE(WaitUntil([&] { return desktop_.MenuWindows(watch).size() == 2; }));
-  for (int step = 0; step < 4; ++step) x_.PressKey("Down");
-  x_.PressKey("Return");
+  // The third item (the options), its fifth: 位置を固定する.
+  constexpr int kOptions = 2, kLock = 4;
+  ASSERT_TRUE(with_options.ClickInSubmenu(kOptions, kLock));
   EXPECT_TRUE(IniHasValue("LOCK", "TRUE")) << desktop_.IniText().value_or("(no file)");
   EXPECT_TRUE(WaitUntil([&] { return desktop_.MenuWindows(watch).empty(); }));
 }

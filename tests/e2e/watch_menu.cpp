@@ -48,6 +48,18 @@ std::optional<Window> WatchMenu::Open(int x, int y) {
   return WaitForMenuAt(px, py);
 }
 
+std::optional<Window> WatchMenu::OpenWithShift(int x, int y) {
+  XSession& session = desktop_.session();
+  const auto at = session.Geometry(watch_);
+  if (!at) return std::nullopt;
+  const int px = at->x + x, py = at->y + y;
+  session.MovePointer(px, py);
+  session.HoldKey("Shift_L");
+  session.Click(Button3);
+  session.LetGoKey("Shift_L");
+  return WaitForMenuAt(px, py);
+}
+
 std::optional<Window> WatchMenu::WaitForMenuAt(int root_x, int root_y) {
   XSession& session = desktop_.session();
   std::optional<Window> menu;
@@ -141,8 +153,12 @@ bool WatchMenu::PressEnterOn(MenuItem item) {
 }
 
 bool WatchMenu::ClickColour(int theme) {
+  return ClickInSubmenu(static_cast<int>(MenuItem::kColours), theme);
+}
+
+bool WatchMenu::ClickInSubmenu(int top_index, int index) {
   XSession& session = desktop_.session();
-  if (!HighlightItem(top_, static_cast<int>(MenuItem::kColours))) return false;
+  if (!HighlightItem(top_, top_index)) return false;
   // Right opens the submenu with its first colour highlighted.
   session.PressKey("Right");
   std::optional<Window> submenu;
@@ -155,7 +171,7 @@ bool WatchMenu::ClickColour(int theme) {
       })) {
     return false;
   }
-  for (int step = 0; step < theme; ++step) {
+  for (int step = 0; step < index; ++step) {
     rows = MoveHighlight(*submenu, rows, "Down");
     if (!rows) return false;
   }

@@ -20,6 +20,8 @@ class WatchMenu {
   // Right-clicks the watch's pixel (x, y) and waits for the menu to open at the pointer;
   // returns the menu's window, or nothing if no menu opened there.
   std::optional<Window> Open(int x = 12, int y = 16);
+  // The same with Shift held through the click: the menu with the options.
+  std::optional<Window> OpenWithShift(int x = 12, int y = 16);
   // Presses the right button on the watch's bottom strap, holds it while the item is picked out,
   // moves onto the item and lets go there; false if the menu did not open or the item could
   // not be picked out.
@@ -29,6 +31,9 @@ class WatchMenu {
   bool PressEnterOn(MenuItem item);
   // Opens the colour submenu and clicks the theme's item in it.
   bool ClickColour(int theme);
+  // Opens the submenu of the top level's item at top_index (separators not counted) and clicks
+  // its item at index.
+  bool ClickInSubmenu(int top_index, int index);
   bool Dismiss();  // Esc, until no menu shows
 
  private:
