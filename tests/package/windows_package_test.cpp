@@ -103,7 +103,9 @@ TEST_F(WindowsZip, ProgramShowsItsDetailsToWindows) {
 
 TEST_F(WindowsZip, ProgramIsSmallAndImportsOnlySystemDlls) {
   const fs::path exe = Unpacked("tavrik.exe");
-  EXPECT_LE(fs::file_size(exe), 200'000u);
+  // Statically linked with its C++ runtime, the whole program with its options stays within a
+  // quarter of a megabyte.
+  EXPECT_LE(fs::file_size(exe), 256u * 1024);
   std::set<std::string> dlls;
   for (const std::string& line :
        Lines(OutputOf("x86_64-w64-mingw32-objdump -p '" + exe.string() + "'"))) {
