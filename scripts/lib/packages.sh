@@ -1,5 +1,7 @@
 # The Debian packages Tavrik needs to build, run and test, in groups by what needs them, and
-# their installing.
+# their installing. Where releases name a need differently, its entry gives the choices, each a
+# set of packages, as "a b | c d": the first set apt has every package of is installed, so one
+# list serves Debian 12 and 13 and a release's own names are asked of the release.
 # What building the Linux watch needs.
 TAVRIK_BUILD_PACKAGES=(
   cmake make g++ pkg-config
@@ -22,11 +24,13 @@ TAVRIK_TEST_ONLY_PACKAGES=(
   xtrace xrestop  # scripts/compare-clocks: X requests and resources per client
   xcompmgr  # the translucent watch's tests: a compositing manager beside openbox
   strace  # scripts/compare-clocks: system calls per wakeup
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev  # the sanitizers' runtime of the release's own clang
   # Wayland desktops with their Xwayland for the end-to-end tests, their pointers and screenshots
   sway grim kwin-wayland mutter xwayland weston dbus-daemon
   libwayland-dev libwayland-bin plasma-wayland-protocols libglib2.0-dev
-  libkf5screen-bin qtwayland5  # kscreen-doctor switching KWin's outputs off and on
+  # kscreen-doctor switching KWin's outputs off and on, with the Wayland plugin of its Qt: Qt 6
+  # for Plasma 6 (Debian 13), Qt 5 for Plasma 5 (Debian 12)
+  "libkscreen-bin qt6-wayland | libkf5screen-bin qtwayland5"
   # Follow mode over a GTK window that draws its own title bar, on a compositing window manager
   xfwm4 xfconf
   mmdebstrap  # scripts/test-fresh-root: a newcomer's first run on a Debian root made afresh
@@ -53,8 +57,7 @@ tavrik_install_packages() {
     local -n packages="$(tavrik_package_group "$group")"
     wanted=()
     for package in "${packages[@]}"; do
-      dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        wanted+=("$package")
+      tavrik_installed_choice "$package" || wanted+=("$package")
     done
     unset -n packages
     [ ${#wanted[@]} -gt 0 ] || continue
@@ -62,7 +65,9 @@ tavrik_install_packages() {
       [ -z "$sudo" ] || sudo -v  # a password asked for now, not amid the progress
       tavrik_step "Reading Debian's package lists" "${apt[@]}" update || return
     fi
-    missing+=("${wanted[@]}")
+    # After the update: a fresh system may have no package lists to choose from before it.
+    # shellcheck disable=SC2207  # a choice is names without blanks or wildcards
+    missing+=($(for package in "${wanted[@]}"; do tavrik_available_choice "$package"; done))
     # What the groups so far install and download (less what apt has kept from an earlier
     # download), less what the earlier groups do.
     total_count=$("${apt[@]}" install -s --no-install-recommends "${missing[@]}" |
@@ -80,6 +85,36 @@ tavrik_install_packages() {
     -o APT::Status-Fd=3 --no-install-recommends "${missing[@]}" || return
   tavrik_step "Installing" "${apt[@]}" install -y -qq -o APT::Status-Fd=3 \
     --no-install-recommends "${missing[@]}"
+}
+
+# tavrik_installed_choice ENTRY: whether every package of one of the entry's choices is installed.
+tavrik_installed_choice() {
+  local choice packages package
+  while read -r -d '|' choice; do
+    read -r -a packages <<<"$choice"
+    for package in "${packages[@]}"; do
+      dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        continue 2
+    done
+    return 0
+  done <<<"$1|"
+  return 1
+}
+
+# tavrik_available_choice ENTRY: prints the packages of the entry's first choice that apt has a
+# candidate of each for; the first choice when none has, so that apt names what it lacks.
+tavrik_available_choice() {
+  local choice packages first=()
+  while read -r -d '|' choice; do
+    read -r -a packages <<<"$choice"
+    [ ${#first[@]} -gt 0 ] || first=("${packages[@]}")
+    if [ "$(apt-cache policy "${packages[@]}" 2>/dev/null | grep -c '^  Candidate: [^(]')" \
+         -eq ${#packages[@]} ]; then
+      echo "${packages[*]}"
+      return
+    fi
+  done <<<"$1|"
+  echo "${first[*]}"
 }
 
 # The name of a group's list of packages.
