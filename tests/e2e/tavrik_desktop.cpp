@@ -52,10 +52,9 @@ std::map<std::string, std::string> WineEnvironment(const std::string& display_na
                                                    const FakedClock& clock = {}) {
   auto environment = ClockEnvironment(clock);
   environment.insert({{"DISPLAY", display_name},
+                      // Its server's folder is in the prefix, and TMPDIR unset, as
+                      // scripts/wine-prefix says (the tests' CMakeLists.txt unsets it).
                       {"WINEPREFIX", TAVRIK_WINE_PREFIX},
-                      // Debian's Wine makes its server's folder under TMPDIR and leaves it
-                      // there: in the prefix, it goes with the prefix.
-                      {"TMPDIR", TAVRIK_WINE_PREFIX},
                       {"WINEDEBUG", "-all"},
                       {"WINEDLLOVERRIDES", "mscoree,mshtml="},
                       // libfaketime reaches every process Wine starts, the wineserver too;

@@ -72,8 +72,7 @@ TEST_F(WindowsZip, ProgramShowsItsDetailsToWindows) {
   fs::copy_file(TAVRIK_VERSION_PROBE, Unpacked("version_probe.exe"));
   const std::string output = Unpacked("probe.txt").string();
   e2e::ChildProcess probe({{TAVRIK_WINE, "version_probe.exe", "tavrik.exe"},
-                           {{"WINEPREFIX", TAVRIK_WINE_PREFIX},
-                            {"TMPDIR", TAVRIK_WINE_PREFIX},  // where its server's socket goes
+                           {{"WINEPREFIX", TAVRIK_WINE_PREFIX},  // TMPDIR unset by ctest
                             {"WINEDEBUG", "-all"},
                             {"WINEDLLOVERRIDES", "mscoree,mshtml="}},
                            Unpacked("").string(),

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,11 +30,10 @@ std::string PrefixFolder();
 
 // Runs argv, a Wine program, (under `timeout`, so a hung Wine cannot hang the test) with stdin
 // and stdout redirected to files; the exit status, or -1 when it could not be started.
-// Debian's Wine keeps its server's socket in a folder it makes under TMPDIR and leaves behind:
-// in the prefix, it goes with the prefix.
+// Without TMPDIR, as scripts/wine-prefix says: its server's folder is in the prefix.
 int RunProgram(std::vector<std::string> argv, const std::string& in, const std::string& out,
                const char* seconds) {
-  argv.insert(argv.begin(), {"timeout", seconds, "env", "TMPDIR=" + PrefixFolder()});
+  argv.insert(argv.begin(), {"timeout", seconds, "env", "-u", "TMPDIR"});
   std::vector<char*> args;
   for (std::string& arg : argv) args.push_back(arg.data());
   args.push_back(nullptr);
@@ -65,28 +63,21 @@ void KeepWineserverBetweenCases() {
   RunProgram({"wineserver", "-p30"}, "/dev/null", "/dev/null", kPrefixTimeoutSeconds);
 }
 
-// Environment for every Wine run: a quiet console program that needs no display; the
-// prefix, once made, is marked so that later runs (and parallel tests) only wait on the lock.
-void PrepareWine(const std::string& prefix) {
+// Environment for every Wine run: a quiet console program that needs no display. The prefix
+// is made once by scripts/wine-prefix, under its lock, so that later runs (and parallel tests)
+// only wait on that.
+bool PrepareWine(const std::string& prefix) {
   ::setenv("WINEPREFIX", prefix.c_str(), 1);
+  ::setenv("TAVRIK_WINEPREFIX", prefix.c_str(), 1);
   ::setenv("WINEDEBUG", "-all", 1);
   ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
   ::unsetenv("DISPLAY");
-  const std::string marker = prefix + "/.tavrik-ini-ready";
-  if (fs::exists(marker)) {
-    KeepWineserverBetweenCases();
-    return;
+  if (RunProgram({TAVRIK_WINE_PREFIX_SCRIPT}, "/dev/null", "/dev/null", kPrefixTimeoutSeconds) !=
+      0) {
+    return false;
   }
-  fs::create_directories(fs::path(prefix).parent_path());
-  const int lock = ::open((prefix + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  ::flock(lock, LOCK_EX);
-  if (!fs::exists(marker) &&
-      RunProgram({"wineboot", "-i"}, "/dev/null", "/dev/null", kPrefixTimeoutSeconds) == 0 &&
-      RunProgram({"wineserver", "-w"}, "/dev/null", "/dev/null", kPrefixTimeoutSeconds) == 0) {
-    WriteFile(marker, "");
-  }
-  ::close(lock);
   KeepWineserverBetweenCases();
+  return true;
 }
 
 // The answers of one probe run: one per read or path command, brackets and CR removed.
@@ -115,8 +106,7 @@ class WineIni : public ::testing::Test {
                    << "TAVRIK_WINDOWS_BUILD_DIR";
     }
     ASSERT_FALSE(folder.path().empty());
-    PrepareWine(PrefixFolder());
-    ASSERT_TRUE(fs::exists(PrefixFolder() + "/.tavrik-ini-ready"))
+    ASSERT_TRUE(PrepareWine(PrefixFolder()))
         << "could not create the Wine prefix " << PrefixFolder();
   }
 
