@@ -3,6 +3,7 @@
 // PositionText must read back as the float it came from, to its seven digits.
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>

@@ -1,5 +1,6 @@
 // The INI engine on any text: no crash, no undefined behaviour, and a key written is read back
 // while every other key keeps its value.
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 

@@ -1,5 +1,6 @@
 // The startup sequence on the test platform with any Tavrik.ini: it always ends with one shown
 // watch, wholly on the screen, with at most one theme checked; the first ticks run after it.
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
