@@ -2,7 +2,7 @@
 # entry, icons and AppStream metadata for the desktop's application menu and software
 # centres; its manual page; the licence; and the marker that tells the program it was
 # installed. Paths are fixed (bin, share) because the program finds the marker from its own
-# folder (see platform/x11/profile/settings_folder.h).
+# folder (see platform/posix/settings_folder.h).
 #
 # Two components, which the Debian build makes two packages of: tavrik, the X11 program and
 # everything around it, and wayland (tavrik-wayland), the Wayland back-end, so that only who

@@ -1,5 +1,5 @@
 // The one interface between Tavrik's portable core and the operating system.
-// Each back-end (platform/win32, platform/x11) implements Platform; the core
+// Each back-end (platform/win32, platform/x11, platform/wayland) implements Platform; the core
 // implements ClockEvents and never sees a native header.
 #pragma once
 

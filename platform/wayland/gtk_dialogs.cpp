@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/posix/font_family.h"
+
 namespace tavrik::wayland {
 namespace {
 
 constexpr double kTwipsPerLayoutPixel = 15;
 constexpr double kSmallTextPoints = 9;
-constexpr char kSansJapanese[] = "Noto Sans CJK JP";
-constexpr char kSerifJapanese[] = "Noto Serif CJK JP";
 // Pixels of the message box, as the desktop's own dialogs at 96 dpi.
 constexpr int kMargin = 16;
 constexpr int kButtonWidth = 80;
@@ -20,21 +20,13 @@ constexpr int kButtonHeight = 26;
 
 int Pixels(float twips) { return static_cast<int>(std::lround(twips / kTwipsPerLayoutPixel)); }
 
-// Fontconfig maps Windows' Latin faces to metric-compatible ones by itself; the Japanese
-// Windows faces go to the Noto families. A label with no face and only Latin text takes a
-// Latin sans, whose height fits a one-line label.
+// Pango falls back per glyph, so the dialog's default face is the desktop's own sans, whose
+// lower lines fit the box's one-line labels; Japanese text in it takes its glyphs from a face
+// that has them.
+constexpr char kDefaultFamily[] = "Sans";
+
 std::string FamilyFor(const DialogLabel& label) {
-  const std::string& face = label.font_face;
-  const bool ascii = std::all_of(label.text.begin(), label.text.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (face.empty()) return ascii ? "Sans" : kSansJapanese;
-  if (face.find("明朝") != std::string::npos || face.find("Mincho") != std::string::npos) {
-    return kSerifJapanese;
-  }
-  if (face.find("ゴシック") != std::string::npos || face.find("Gothic") != std::string::npos) {
-    return kSansJapanese;
-  }
-  return face;
+  return FontFamilyFor(label.font_face, kDefaultFamily);
 }
 
 void SetFont(GtkWidget* label, const std::string& family, double points, bool bold) {
@@ -178,7 +170,7 @@ void ShowAboutBox(const AboutBoxLayout& layout, const IconImage* window_icon) {
 void ShowMessageBox(const std::string& text, const std::string& caption) {
   GtkWidget* message = gtk_label_new(text.c_str());
   gtk_label_set_xalign(GTK_LABEL(message), 0);
-  SetFont(message, "Sans", kSmallTextPoints, false);
+  SetFont(message, kDefaultFamily, kSmallTextPoints, false);
   int text_w = 0, text_h = 0;
   pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(message)), &text_w, &text_h);
   const int w = std::max(text_w, kButtonWidth) + 2 * kMargin;

@@ -3,51 +3,68 @@
 #include <glib.h>
 
 namespace tavrik::wayland {
-namespace {
 
 constexpr gint64 kDisarmed = -1;
 
-// A source of our own that tells the loop how long it may sleep, as GLib's timeouts do; the
-// loop asks it before every wait, so arming it needs neither a new source nor a wakeup.
+// A source of our own. With a timerfd it waits on that descriptor; without one it tells the
+// loop how long it may sleep, as GLib's timeouts do. The loop asks it before every wait, so
+// arming it needs neither a new source nor a wakeup.
 struct TimerSource {
   GSource source;
   Timer* timer;
-  gint64 due;  // monotonic microseconds, or kDisarmed
+  gpointer fd_tag;  // the timerfd's place among the source's descriptors, or null
+  gint64 due;       // without a timerfd: monotonic microseconds, or kDisarmed
+
+  static TimerSource& Of(GSource* source) { return *reinterpret_cast<TimerSource*>(source); }
+
+  static gboolean Prepare(GSource* source, gint* timeout) {
+    const gint64 due = Of(source).due;
+    if (due == kDisarmed) {
+      *timeout = -1;
+      return FALSE;
+    }
+    const gint64 left = due - g_source_get_time(source);
+    *timeout = left <= 0 ? 0 : static_cast<gint>((left + 999) / 1000);  // never early
+    return left <= 0;
+  }
+
+  static bool FdReadable(GSource* source) {
+    const gpointer tag = Of(source).fd_tag;
+    return tag != nullptr && (g_source_query_unix_fd(source, tag) & G_IO_IN) != 0;
+  }
+
+  static gboolean Check(GSource* source) {
+    const gint64 due = Of(source).due;
+    return FdReadable(source) || (due != kDisarmed && g_source_get_time(source) >= due);
+  }
+
+  // One-shot: the core arms the next tick from inside this one.
+  static gboolean Dispatch(GSource* source, GSourceFunc, gpointer) {
+    WallClockTimer& clock = Of(source).timer->clock_;
+    if (FdReadable(source)) {
+      clock.Readable();
+    } else {
+      Of(source).due = kDisarmed;
+      clock.Tick();
+    }
+    return G_SOURCE_CONTINUE;
+  }
 };
 
-TimerSource& Of(GSource* source) { return *reinterpret_cast<TimerSource*>(source); }
-
-gboolean Prepare(GSource* source, gint* timeout) {
-  const gint64 due = Of(source).due;
-  if (due == kDisarmed) {
-    *timeout = -1;
-    return FALSE;
-  }
-  const gint64 left = due - g_source_get_time(source);
-  *timeout = left <= 0 ? 0 : static_cast<gint>((left + 999) / 1000);  // never early
-  return left <= 0;
-}
-
-gboolean Check(GSource* source) {
-  const gint64 due = Of(source).due;
-  return due != kDisarmed && g_source_get_time(source) >= due;
-}
-
-// One-shot: the core arms the next tick from inside this one.
-gboolean Dispatch(GSource* source, GSourceFunc, gpointer) {
-  Of(source).timer->TickNow();
-  return G_SOURCE_CONTINUE;
-}
-
+namespace {
 // GLib only reads the table.
-constexpr GSourceFuncs kTimerFuncs{Prepare, Check, Dispatch, nullptr, nullptr, nullptr};
-
+constexpr GSourceFuncs kTimerFuncs{TimerSource::Prepare, TimerSource::Check,
+                                   TimerSource::Dispatch, nullptr, nullptr, nullptr};
 }  // namespace
 
 Timer::Timer()
     : source_(g_source_new(const_cast<GSourceFuncs*>(&kTimerFuncs), sizeof(TimerSource))) {
-  Of(source_).timer = this;
-  Of(source_).due = kDisarmed;
+  TimerSource& source = TimerSource::Of(source_);
+  source.timer = this;
+  source.due = kDisarmed;
+  source.fd_tag = clock_.Descriptor() >= 0
+                      ? g_source_add_unix_fd(source_, clock_.Descriptor(), G_IO_IN)
+                      : nullptr;
   // A tick runs the messages, and a menu or a drag opened there loops inside the tick: the
   // next ticks must come in that loop too.
   g_source_set_can_recurse(source_, TRUE);
@@ -60,15 +77,14 @@ Timer::~Timer() {
 }
 
 void Timer::Start(std::chrono::milliseconds delay) {
+  if (clock_.Start(delay)) return;
   const auto ms = delay.count() < 0 ? 0 : delay.count();
-  Of(source_).due = g_get_monotonic_time() + ms * 1000;
+  TimerSource::Of(source_).due = g_get_monotonic_time() + ms * 1000;
 }
 
-void Timer::Stop() { Of(source_).due = kDisarmed; }
-
-void Timer::TickNow() {
-  Stop();
-  if (events_ != nullptr) events_->OnTimer();
+void Timer::Stop() {
+  clock_.Stop();
+  TimerSource::Of(source_).due = kDisarmed;
 }
 
 }  // namespace tavrik::wayland

@@ -1,11 +1,13 @@
-// Timer1 over one GLib source on the monotonic clock: the core works out each delay from the
-// wall clock, so a step of the wall clock never leaves a tick waiting. The source lives as long
+// Timer1 in GLib's main loop: the shared wall-clock timerfd waited on by one GLib source of
+// our own, so a step of the wall clock or a resume wakes the watch at once. Where no timerfd
+// could be had the same source times the tick on the monotonic clock. The source lives as long
 // as the timer and is only re-armed, so a tick allocates nothing.
 #pragma once
 
 #include <chrono>
 
 #include "platform/platform.h"
+#include "platform/posix/wall_clock_timer.h"
 
 typedef struct _GSource GSource;
 
@@ -18,15 +20,17 @@ class Timer {
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 
-  void Attach(ClockEvents& events) { events_ = &events; }
+  void Attach(ClockEvents& events) { clock_.Attach(events); }
   // Arms one tick `delay` from now, replacing a waiting one.
   void Start(std::chrono::milliseconds delay);
   void Stop();
-  // The waiting tick at once, as when the zone changed or it is due.
-  void TickNow();
+  // Ticks at once, as when the zone changed; the tick re-times the next one itself.
+  void TickNow() { clock_.Tick(); }
 
  private:
-  ClockEvents* events_ = nullptr;
+  friend struct TimerSource;
+
+  WallClockTimer clock_;
   GSource* source_;
 };
 

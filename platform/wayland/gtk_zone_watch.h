@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/x11/zone/zone_file_watch.h"
+#include "platform/posix/zone_file_watch.h"
 
 namespace tavrik::wayland {
 

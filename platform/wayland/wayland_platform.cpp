@@ -4,30 +4,20 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
-#include <ctime>
 
 #include <malloc.h>
 
 #include "clock/monitor_choice.h"
+#include "platform/posix/rect_region.h"
 #include "platform/wayland/gtk_dialogs.h"
 #include "platform/wayland/gtk_menu.h"
 #include "platform/wayland/layer_drag.h"
-#include "skin/rgn_table.h"
 #include "skin/zoom.h"
 
 namespace tavrik {
 namespace {
 
 constexpr double kLayoutDpi = 96;
-
-class RectRegion : public NativeRegion {
- public:
-  explicit RectRegion(std::vector<PixelRect> rects) : rects_(std::move(rects)) {}
-  const std::vector<PixelRect>& rects() const { return rects_; }
-
- private:
-  std::vector<PixelRect> rects_;
-};
 
 PixelRect Scaled(const PixelRect& r, int scale) {
   return {r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
@@ -160,12 +150,6 @@ void WaylandPlatform::SetWindowIcon(const IconImage& icon) { icon_ = icon; }
 
 // Outline.
 
-std::unique_ptr<NativeRegion> WaylandPlatform::ExtCreateRegion(std::span<const std::byte> rgndata) {
-  auto rects = ParseRegionData(rgndata);
-  if (!rects) return nullptr;
-  return std::make_unique<RectRegion>(std::move(*rects));
-}
-
 bool WaylandPlatform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
   const auto* rects = dynamic_cast<const RectRegion*>(region.get());
   if (rects == nullptr || !window_) return false;
@@ -232,20 +216,6 @@ void WaylandPlatform::MessageBox(const std::string& text, const std::string& cap
 }
 
 // Time and life.
-
-LocalTime WaylandPlatform::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return {local.tm_year + 1900,
-          local.tm_mon + 1,
-          local.tm_mday,
-          local.tm_hour,
-          local.tm_min,
-          local.tm_sec,
-          static_cast<int>(now.tv_nsec / 1'000'000)};
-}
 
 int WaylandPlatform::Run() {
   malloc_trim(0);  // what the start-up freed goes back to the system

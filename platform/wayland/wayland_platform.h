@@ -14,11 +14,11 @@
 #include "platform/wayland/layer_window.h"
 #include "platform/wayland/wayland_active_window.h"
 #include "platform/wayland/wayland_outputs.h"
-#include "platform/x11/profile/posix_settings_platform.h"
+#include "platform/posix/posix_platform.h"
 
 namespace tavrik {
 
-class WaylandPlatform : public PosixSettingsPlatform {
+class WaylandPlatform : public PosixPlatform {
  public:
   WaylandPlatform();
   ~WaylandPlatform() override;
@@ -37,7 +37,6 @@ class WaylandPlatform : public PosixSettingsPlatform {
   void SetToolTip(const std::string& text) override;
   void SetWindowIcon(const IconImage& icon) override;
 
-  std::unique_ptr<NativeRegion> ExtCreateRegion(std::span<const std::byte> rgndata) override;
   bool SetWindowRgn(std::unique_ptr<NativeRegion> region) override;
 
   void StartTimer(std::chrono::milliseconds delay) override;
@@ -54,7 +53,6 @@ class WaylandPlatform : public PosixSettingsPlatform {
   void ShowAboutModal(const AboutBoxLayout& layout) override;
   void MessageBox(const std::string& text, const std::string& caption) override;
 
-  LocalTime Now() override;
   int Run() override;
   [[noreturn]] void EndProgram() override;
 

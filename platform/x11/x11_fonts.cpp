@@ -2,24 +2,13 @@
 
 #include <FL/Fl.H>
 
+#include "platform/posix/font_family.h"
+
 namespace tavrik::x11 {
 namespace {
 
-constexpr char kSansJapanese[] = "Noto Sans CJK JP";
-constexpr char kSerifJapanese[] = "Noto Serif CJK JP";
-
-// Fontconfig already maps Windows Latin faces such as "Times New Roman" to metric-compatible
-// ones; the Japanese Windows faces it does not know, so those go to the Noto families.
-std::string FamilyFor(const std::string& face) {
-  if (face.empty()) return kSansJapanese;
-  if (face.find("明朝") != std::string::npos || face.find("Mincho") != std::string::npos) {
-    return kSerifJapanese;
-  }
-  if (face.find("ゴシック") != std::string::npos || face.find("Gothic") != std::string::npos) {
-    return kSansJapanese;
-  }
-  return face;
-}
+// FLTK's Xft build does not fall back per glyph: its default face must have Japanese glyphs.
+std::string FamilyFor(const std::string& face) { return FontFamilyFor(face, kSansJapanese); }
 
 }  // namespace
 

@@ -4,11 +4,11 @@
 #include <FL/x.H>
 
 #include <cstdlib>
-#include <ctime>
 
 #include <malloc.h>
 
 #include "clock/monitor_choice.h"
+#include "platform/posix/rect_region.h"
 #include "platform/x11/x11_about_box.h"
 #include "platform/x11/x11_compositing.h"
 #include "platform/x11/x11_desktop.h"
@@ -18,7 +18,6 @@
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_shape.h"
 #include "platform/x11/x11_show.h"
-#include "skin/rgn_table.h"
 
 namespace tavrik {
 namespace {
@@ -132,14 +131,8 @@ void X11Platform::SetWindowIcon(const IconImage& icon) {
 
 // Outline.
 
-std::unique_ptr<NativeRegion> X11Platform::ExtCreateRegion(std::span<const std::byte> rgndata) {
-  auto rects = ParseRegionData(rgndata);
-  if (!rects) return nullptr;
-  return std::make_unique<x11::RectRegion>(std::move(*rects));
-}
-
 bool X11Platform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
-  const auto* rects = dynamic_cast<const x11::RectRegion*>(region.get());
+  const auto* rects = dynamic_cast<const RectRegion*>(region.get());
   if (rects == nullptr || !window_) return false;
   window_->SetOutline(rects->rects());
   if (!x11::HasShapeExtension(fl_display)) return false;
@@ -341,20 +334,6 @@ bool X11Platform::AskForClicksBack(const std::string& key) {
 }
 
 // Time and life.
-
-LocalTime X11Platform::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return {local.tm_year + 1900,
-          local.tm_mon + 1,
-          local.tm_mday,
-          local.tm_hour,
-          local.tm_min,
-          local.tm_sec,
-          static_cast<int>(now.tv_nsec / 1'000'000)};
-}
 
 int X11Platform::Run() {
   // What the start-up freed goes back to the system rather than waiting all day in the heap.

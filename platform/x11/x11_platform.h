@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/clicks_back_channel.h"
-#include "platform/x11/profile/posix_settings_platform.h"
+#include "platform/posix/posix_platform.h"
 #include "platform/x11/x11_active_window.h"
 #include "platform/x11/x11_click_through.h"
 #include "platform/x11/x11_display_watch.h"
@@ -21,7 +21,7 @@
 
 namespace tavrik {
 
-class X11Platform : public PosixSettingsPlatform {
+class X11Platform : public PosixPlatform {
  public:
   X11Platform();
   ~X11Platform() override;
@@ -40,7 +40,6 @@ class X11Platform : public PosixSettingsPlatform {
   void SetToolTip(const std::string& text) override;
   void SetWindowIcon(const IconImage& icon) override;
 
-  std::unique_ptr<NativeRegion> ExtCreateRegion(std::span<const std::byte> rgndata) override;
   bool SetWindowRgn(std::unique_ptr<NativeRegion> region) override;
 
   void StartTimer(std::chrono::milliseconds delay) override;
@@ -65,7 +64,6 @@ class X11Platform : public PosixSettingsPlatform {
   void ListenForClicksBack(const std::string& key) override;
   bool AskForClicksBack(const std::string& key) override;
 
-  LocalTime Now() override;
   int Run() override;
   [[noreturn]] void EndProgram() override;
 

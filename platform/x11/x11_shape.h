@@ -9,15 +9,6 @@
 
 namespace tavrik::x11 {
 
-class RectRegion : public NativeRegion {
- public:
-  explicit RectRegion(std::vector<PixelRect> rects) : rects_(std::move(rects)) {}
-  const std::vector<PixelRect>& rects() const { return rects_; }
-
- private:
-  std::vector<PixelRect> rects_;
-};
-
 bool HasShapeExtension(Display* display);
 // Both what is drawn and what receives the pointer, so clicks outside fall through.
 void ApplyShape(Display* display, Window window, const std::vector<PixelRect>& rects);

@@ -1,10 +1,11 @@
-// Timer1 as a wall-clock timer: each start arms one tick for the moment on the system clock that
-// lies `delay` ahead, so the tick lands on the second the core aimed at whatever that clock does.
+// Timer1 in FLTK's loop: the shared wall-clock timerfd waited on with Fl::add_fd, and FLTK's
+// own timeouts only where no timerfd could be had.
 #pragma once
 
 #include <chrono>
 
 #include "platform/platform.h"
+#include "platform/posix/wall_clock_timer.h"
 
 namespace tavrik::x11 {
 
@@ -15,24 +16,18 @@ class Timer {
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 
-  void Attach(ClockEvents& events) { events_ = &events; }
+  void Attach(ClockEvents& events) { clock_.Attach(events); }
   // Arms one tick `delay` from now, replacing a waiting one.
   void Start(std::chrono::milliseconds delay);
   void Stop();
   // Ticks at once, as when the time zone changed; the tick re-times the next one itself.
-  void TickNow();
+  void TickNow() { clock_.Tick(); }
 
  private:
   static void Ready(int fd, void* self);
   static void Due(void* self);
-  void Tick();
-  void Disarm();
 
-  ClockEvents* events_ = nullptr;
-  // A timerfd on CLOCK_REALTIME, or -1 where none could be made and FLTK's timeouts serve.
-  int fd_ = -1;
-  // Whether the kernel still holds a tick for us: a tick that fired owes no call to stop it.
-  bool armed_ = false;
+  WallClockTimer clock_;
 };
 
 }  // namespace tavrik::x11

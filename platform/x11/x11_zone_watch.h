@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/x11/zone/zone_file_watch.h"
+#include "platform/posix/zone_file_watch.h"
 
 namespace tavrik::x11 {
 

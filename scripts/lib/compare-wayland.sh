@@ -13,7 +13,7 @@ tavrik_install_packages
 (cd "$root" && cmake --preset linux >/dev/null &&
   cmake --build --preset linux --target tavrik tavrik-wayland tavrik_malloc_counter >/dev/null)
 counter="$root/build/linux/bench/libtavrik_malloc_counter.so"
-programs="$root/build/linux/platform/x11"
+programs="$root/build/linux/platform/linux"
 
 work=$(mktemp -d)
 chmod 755 "$work"  # sway may run as another user, who reaches its folders through this one

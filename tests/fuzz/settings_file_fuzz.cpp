@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/x11/profile/posix_settings_access.h"
-#include "platform/x11/profile/whole_file.h"
+#include "platform/posix/posix_settings_access.h"
+#include "platform/posix/whole_file.h"
 #include "settings/profile_text.h"
 #include "settings/settings_file.h"
 #include "tests/fuzz/fuzz_input.h"

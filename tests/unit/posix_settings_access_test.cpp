@@ -6,7 +6,7 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/x11/profile/posix_settings_access.h"
+#include "platform/posix/posix_settings_access.h"
 #include "settings/settings_file.h"
 #include "unit/ini_cases.h"
 #include "unit/temp_folder.h"

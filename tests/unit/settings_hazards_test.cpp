@@ -16,7 +16,7 @@
 #include <random>
 #include <thread>
 
-#include "platform/x11/profile/posix_settings_access.h"
+#include "platform/posix/posix_settings_access.h"
 #include "settings/settings_file.h"
 #include "unit/ini_cases.h"
 #include "unit/temp_folder.h"

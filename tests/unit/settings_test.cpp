@@ -1,7 +1,7 @@
 // The shared settings-file table, run against the POSIX implementation on real files.
 #include <gtest/gtest.h>
 
-#include "platform/x11/profile/posix_settings_access.h"
+#include "platform/posix/posix_settings_access.h"
 #include "settings/settings_file.h"
 #include "unit/ini_cases.h"
 #include "unit/temp_folder.h"

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/wayland/sway_active_window.h"
 
@@ -106,6 +108,30 @@ bool Subscribe(int events) {
   return true;
 }
 
+// Waits in the peer's thread for the test's word. A test that fails before it gives the word
+// still ends by the deadline, rather than hanging in the peer's join until ctest gives up.
+bool WaitForWord(const std::atomic<bool>& word) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!word) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// Gives the peer its words however the test ends, so that an assertion that fails on the way
+// lets the peer finish at once.
+class GiveWordsAtTheEnd {
+ public:
+  explicit GiveWordsAtTheEnd(std::initializer_list<std::atomic<bool>*> words) : words_(words) {}
+  ~GiveWordsAtTheEnd() {
+    for (std::atomic<bool>* word : words_) *word = true;
+  }
+
+ private:
+  std::vector<std::atomic<bool>*> words_;
+};
+
 // Dispatches until the source's state is as wanted, or the descriptor stays silent too long.
 template <typename Condition>
 bool DispatchUntil(SwayActiveWindow& source, Condition done) {
@@ -130,12 +156,14 @@ TEST(SwaySource, AsksForTheTreeOnlyAfterAnEvent) {
         Send(requests, Recorded(recording));
       }
     });
-    while (!send_event) std::this_thread::sleep_for(10ms);
-    Send(events, sway::Message(sway::kEventBit | 3, R"({"change":"focus","container":{}})"));
-    while (!done) std::this_thread::sleep_for(10ms);
+    if (WaitForWord(send_event)) {
+      Send(events, sway::Message(sway::kEventBit | 3, R"({"change":"focus","container":{}})"));
+    }
+    WaitForWord(done);
     shutdown(requests, SHUT_RDWR);
     replies.join();
   });
+  const GiveWordsAtTheEnd words({&send_event, &done});
   auto source = SwayActiveWindow::Open(sway.path());
   ASSERT_TRUE(source);
   std::string title;

@@ -1,4 +1,4 @@
-#include "platform/x11/zone/zone_file_watch.h"
+#include "platform/posix/zone_file_watch.h"
 
 #include <fcntl.h>
 #include <sys/inotify.h>

@@ -1,4 +1,4 @@
-#include "platform/x11/profile/whole_file.h"
+#include "platform/posix/whole_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/x11/profile/file_descriptor.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace tavrik {
 namespace {

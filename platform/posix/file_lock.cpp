@@ -1,4 +1,4 @@
-#include "platform/x11/profile/file_lock.h"
+#include "platform/posix/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "platform/x11/profile/whole_file.h"
+#include "platform/posix/whole_file.h"
 
 namespace tavrik {
 namespace {

@@ -1,16 +1,18 @@
-// The settings half of a POSIX back-end's platform: the X11 and Wayland builds keep the same
-// Tavrik.ini in the same folder, so both hand the settings calls to one PosixSettingsAccess.
+// What the X11 and Wayland platforms share on a POSIX system: the same Tavrik.ini in the same
+// folder through one PosixSettingsAccess, the local time from the C library, and the outline's
+// region kept as rectangles. Each back-end adds its windows, its loop and its desktop.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/x11/profile/posix_settings_access.h"
+#include "platform/posix/posix_settings_access.h"
 
 namespace tavrik {
 
-class PosixSettingsPlatform : public Platform {
+class PosixPlatform : public Platform {
  public:
   std::string SettingsFolder() override { return settings_.SettingsFolder(); }
   char PathSeparator() override { return settings_.PathSeparator(); }
@@ -24,6 +26,11 @@ class PosixSettingsPlatform : public Platform {
   }
   void HoldSettingsReading() override { settings_.HoldSettingsReading(); }
   void ReleaseSettingsReading() override { settings_.ReleaseSettingsReading(); }
+
+  // A RectRegion of the region data's rectangles; null when the data is not a region.
+  std::unique_ptr<NativeRegion> ExtCreateRegion(std::span<const std::byte> rgndata) override;
+
+  LocalTime Now() override;
 
  private:
   PosixSettingsAccess settings_;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/x11/profile/settings_folder.h"
+#include "platform/posix/settings_folder.h"
 
 namespace tavrik {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/x11/profile/file_descriptor.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace tavrik {
 

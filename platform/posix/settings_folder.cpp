@@ -1,4 +1,4 @@
-#include "platform/x11/profile/settings_folder.h"
+#include "platform/posix/settings_folder.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/wayland/layer_shell_probe.h"
+#include "platform/linux/layer_shell_probe.h"
 
 #include <dlfcn.h>
 #include <wayland-client-core.h>

@@ -1,4 +1,4 @@
-#include "platform/x11/profile/posix_settings_access.h"
+#include "platform/posix/posix_settings_access.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <chrono>
 #include <climits>
 
-#include "platform/x11/profile/file_lock.h"
-#include "platform/x11/profile/whole_file.h"
+#include "platform/posix/file_lock.h"
+#include "platform/posix/whole_file.h"
 #include "settings/profile_text.h"
 
 namespace tavrik {
