@@ -6,14 +6,15 @@ namespace tavrik::wayland {
 
 constexpr gint64 kDisarmed = -1;
 
-// A source of our own. With a timerfd it waits on that descriptor; without one it tells the
-// loop how long it may sleep, as GLib's timeouts do. The loop asks it before every wait, so
-// arming it needs neither a new source nor a wakeup.
+// A source of our own. With the timerfds it waits on those descriptors; without the tick's it
+// tells the loop how long it may sleep, as GLib's timeouts do. The loop asks it before every
+// wait, so arming it needs neither a new source nor a wakeup.
 struct TimerSource {
   GSource source;
   Timer* timer;
-  gpointer fd_tag;  // the timerfd's place among the source's descriptors, or null
-  gint64 due;       // without a timerfd: monotonic microseconds, or kDisarmed
+  gpointer tick_tag;  // the timerfds' places among the source's descriptors, or null
+  gpointer step_tag;
+  gint64 due;  // without a tick timerfd: monotonic microseconds, or kDisarmed
 
   static TimerSource& Of(GSource* source) { return *reinterpret_cast<TimerSource*>(source); }
 
@@ -28,26 +29,33 @@ struct TimerSource {
     return left <= 0;
   }
 
-  static bool FdReadable(GSource* source) {
-    const gpointer tag = Of(source).fd_tag;
+  static bool Readable(GSource* source, gpointer tag) {
     return tag != nullptr && (g_source_query_unix_fd(source, tag) & G_IO_IN) != 0;
   }
 
   static gboolean Check(GSource* source) {
-    const gint64 due = Of(source).due;
-    return FdReadable(source) || (due != kDisarmed && g_source_get_time(source) >= due);
+    const TimerSource& timer = Of(source);
+    return Readable(source, timer.tick_tag) || Readable(source, timer.step_tag) ||
+           (timer.due != kDisarmed && g_source_get_time(source) >= timer.due);
   }
 
   // One-shot: the core arms the next tick from inside this one.
   static gboolean Dispatch(GSource* source, GSourceFunc, gpointer) {
-    WallClockTimer& clock = Of(source).timer->clock_;
-    if (FdReadable(source)) {
-      clock.Readable();
+    TimerSource& timer = Of(source);
+    TickTimer& clock = timer.timer->clock_;
+    if (Readable(source, timer.step_tag)) {
+      clock.StepReadable();
+    } else if (Readable(source, timer.tick_tag)) {
+      clock.TickReadable();
     } else {
-      Of(source).due = kDisarmed;
+      timer.due = kDisarmed;
       clock.Tick();
     }
     return G_SOURCE_CONTINUE;
+  }
+
+  static gpointer Wait(GSource* source, int fd) {
+    return fd >= 0 ? g_source_add_unix_fd(source, fd, G_IO_IN) : nullptr;
   }
 };
 
@@ -62,9 +70,8 @@ Timer::Timer()
   TimerSource& source = TimerSource::Of(source_);
   source.timer = this;
   source.due = kDisarmed;
-  source.fd_tag = clock_.Descriptor() >= 0
-                      ? g_source_add_unix_fd(source_, clock_.Descriptor(), G_IO_IN)
-                      : nullptr;
+  source.tick_tag = TimerSource::Wait(source_, clock_.TickDescriptor());
+  source.step_tag = TimerSource::Wait(source_, clock_.StepDescriptor());
   // A tick runs the messages, and a menu or a drag opened there loops inside the tick: the
   // next ticks must come in that loop too.
   g_source_set_can_recurse(source_, TRUE);

@@ -1,13 +1,13 @@
-// Timer1 in GLib's main loop: the shared wall-clock timerfd waited on by one GLib source of
-// our own, so a step of the wall clock or a resume wakes the watch at once. Where no timerfd
-// could be had the same source times the tick on the monotonic clock. The source lives as long
-// as the timer and is only re-armed, so a tick allocates nothing.
+// Timer1 in GLib's main loop: the shared tick and clock-step timerfds waited on by one GLib
+// source of our own, so a step of the wall clock or a resume wakes the watch at once. Where
+// no timerfd could be had the same source times the tick on the monotonic clock. The source
+// lives as long as the timer and is only re-armed, so a tick allocates nothing.
 #pragma once
 
 #include <chrono>
 
 #include "platform/platform.h"
-#include "platform/posix/wall_clock_timer.h"
+#include "platform/posix/tick_timer.h"
 
 typedef struct _GSource GSource;
 
@@ -30,7 +30,7 @@ class Timer {
  private:
   friend struct TimerSource;
 
-  WallClockTimer clock_;
+  TickTimer clock_;
   GSource* source_;
 };
 

@@ -5,12 +5,15 @@
 namespace tavrik::x11 {
 
 Timer::Timer() {
-  if (clock_.Descriptor() >= 0) Fl::add_fd(clock_.Descriptor(), FL_READ, Ready, this);
+  if (clock_.TickDescriptor() >= 0) Fl::add_fd(clock_.TickDescriptor(), FL_READ, TickReady, this);
+  if (clock_.StepDescriptor() >= 0) Fl::add_fd(clock_.StepDescriptor(), FL_READ, StepReady, this);
 }
 
 Timer::~Timer() {
   Fl::remove_timeout(Due, this);
-  if (clock_.Descriptor() >= 0) Fl::remove_fd(clock_.Descriptor());
+  for (int fd : {clock_.TickDescriptor(), clock_.StepDescriptor()}) {
+    if (fd >= 0) Fl::remove_fd(fd);
+  }
 }
 
 void Timer::Start(std::chrono::milliseconds delay) {
@@ -25,8 +28,8 @@ void Timer::Stop() {
   Fl::remove_timeout(Due, this);
 }
 
-void Timer::Ready(int, void* self) { static_cast<Timer*>(self)->clock_.Readable(); }
-
+void Timer::TickReady(int, void* self) { static_cast<Timer*>(self)->clock_.TickReadable(); }
+void Timer::StepReady(int, void* self) { static_cast<Timer*>(self)->clock_.StepReadable(); }
 void Timer::Due(void* self) { static_cast<Timer*>(self)->clock_.Tick(); }
 
 }  // namespace tavrik::x11

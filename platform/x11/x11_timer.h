@@ -1,11 +1,11 @@
-// Timer1 in FLTK's loop: the shared wall-clock timerfd waited on with Fl::add_fd, and FLTK's
-// own timeouts only where no timerfd could be had.
+// Timer1 in FLTK's loop: the shared tick and clock-step timerfds waited on with Fl::add_fd,
+// and FLTK's own timeouts only where no timerfd could be had.
 #pragma once
 
 #include <chrono>
 
 #include "platform/platform.h"
-#include "platform/posix/wall_clock_timer.h"
+#include "platform/posix/tick_timer.h"
 
 namespace tavrik::x11 {
 
@@ -24,10 +24,11 @@ class Timer {
   void TickNow() { clock_.Tick(); }
 
  private:
-  static void Ready(int fd, void* self);
+  static void TickReady(int fd, void* self);
+  static void StepReady(int fd, void* self);
   static void Due(void* self);
 
-  WallClockTimer clock_;
+  TickTimer clock_;
 };
 
 }  // namespace tavrik::x11
