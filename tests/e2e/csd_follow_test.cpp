@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/process.h"
 #include "driver/request_record.h"
 #include "tavrik_desktop.h"
 #include "watch_expectations.h"
@@ -120,6 +121,7 @@ std::optional<Rect> WatchFoundNear(XSession& x, const Rect& frame) {
 }
 
 TEST(LinuxCsdFollowTest, WatchParksOnTheVisibleFrameOfAClientSideDecoratedWindow) {
+  if (const std::string why = SystemRootMissing(); !why.empty()) GTEST_SKIP() << why;
   TavrikDesktop desktop(Build::kLinux, WindowManager::kCompositingXfwm4);
   XSession& x = desktop.session();
   const auto pointer_away = [&] { x.MovePointer(2, kScreenHeight - 4); };

@@ -78,6 +78,7 @@ std::map<std::string, std::string> Compositor::WaylandClientEnvironment() const 
 }
 
 RigFolder::RigFolder(uid_t owner) {
+  if (const std::string why = SystemRootMissing(); !why.empty()) throw CompositorUnavailable(why);
   // The compositor may run as another user, who must reach its folders through this one.
   chmod(path().c_str(), 0755);
   for (const char* name : {"run", "home"}) {
@@ -125,7 +126,9 @@ SessionBus::SessionBus(const RigFolder& folder) {
                 "    <allow own=\"*\"/>\n"
                 "  </policy>\n"
                 "</busconfig>\n");
-  if (access("/usr/bin/dbus-daemon", X_OK) != 0) throw CompositorUnavailable("no dbus-daemon");
+  if (access(SystemFile("/usr/bin/dbus-daemon").c_str(), X_OK) != 0) {
+    throw CompositorUnavailable("no dbus-daemon");
+  }
   process_.Start({{"/usr/bin/dbus-daemon", "--nofork", "--config-file", config.string()},
                   folder.Environment(),
                   "",

@@ -17,7 +17,8 @@ namespace e2e {
 
 class RigFolder {
  public:
-  // owner: the user the compositor runs as, who gets the runtime folder and the home.
+  // owner: the user the compositor runs as, who gets the runtime folder and the home. Throws
+  // CompositorUnavailable where the programs are to run in a system root not made yet.
   explicit RigFolder(uid_t owner);
   std::filesystem::path path() const { return folder_.path(); }
   std::string runtime() const { return (folder_.path() / "run").string(); }

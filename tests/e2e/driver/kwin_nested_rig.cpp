@@ -50,7 +50,7 @@ class NestedKWinRig : public Compositor {
         bus_(folder_) {
     for (const char* program : {"/usr/bin/kwin_wayland", "/usr/bin/sway", "/usr/bin/swaymsg",
                                 "/usr/bin/grim", "/usr/bin/kscreen-doctor"}) {
-      if (access(program, X_OK) != 0)
+      if (access(SystemFile(program).c_str(), X_OK) != 0)
         throw CompositorUnavailable(std::string(program) + " missing");
     }
     RequireWholeScale(options.scale);
@@ -123,7 +123,7 @@ class NestedKWinRig : public Compositor {
     // exec; under its own name it finds its plugins.
     const auto binary = folder_.path() / "bin" / "kwin_wayland";
     std::filesystem::create_directory(binary.parent_path());
-    std::filesystem::copy_file("/usr/bin/kwin_wayland", binary);
+    std::filesystem::copy_file(SystemFile("/usr/bin/kwin_wayland"), binary);
     const auto ready = folder_.path() / "run" / "x-display";
     // KWin starts this once it is up, its Xwayland with it.
     const std::string report =

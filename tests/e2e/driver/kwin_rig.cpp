@@ -29,7 +29,7 @@ class KWinRig : public Compositor {
   explicit KWinRig(const KWinOptions& options)
       : Compositor(CompositorKind::kKWin), folder_(getuid()), bus_(folder_) {
     for (const char* program : {"/usr/bin/kwin_wayland"}) {
-      if (access(program, X_OK) != 0)
+      if (access(SystemFile(program).c_str(), X_OK) != 0)
         throw CompositorUnavailable(std::string(program) + " missing");
     }
     runtime_folder_ = folder_.runtime();
@@ -38,7 +38,7 @@ class KWinRig : public Compositor {
     // plain copy runs anywhere, and only under its own name does it find its platform plugin.
     const auto binary = folder_.path() / "bin" / "kwin_wayland";
     std::filesystem::create_directory(binary.parent_path());
-    std::filesystem::copy_file("/usr/bin/kwin_wayland", binary);
+    std::filesystem::copy_file(SystemFile("/usr/bin/kwin_wayland"), binary);
     const auto ready = folder_.path() / "run" / "x-display";
     // KWin starts this once its Xwayland is up, with what its clients need.
     const std::string report = "sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > " +
@@ -136,12 +136,12 @@ std::string GrantKWinInterfacesToThisProgram(const RigFolder& folder) {
 
 int KWinMajorVersion() {
   static const int major = [] {
-    if (access("/usr/bin/kwin_wayland", X_OK) != 0) return 0;
+    if (access(SystemFile("/usr/bin/kwin_wayland").c_str(), X_OK) != 0) return 0;
     const TempFolder folder;
     // A plain copy, as the rig runs it: the installed binary's file capability may keep it
     // from running here at all.
     const auto binary = folder.path() / "kwin_wayland";
-    std::filesystem::copy_file("/usr/bin/kwin_wayland", binary);
+    std::filesystem::copy_file(SystemFile("/usr/bin/kwin_wayland"), binary);
     const auto said = folder.path() / "version";
     ChildProcess kwin({{binary.string(), "--version"}, {}, "", said.string()});
     int status = -1;

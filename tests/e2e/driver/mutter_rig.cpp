@@ -3,10 +3,13 @@
 // Xvfb's pixels of that window.
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <regex>
 
 #include "driver/compositor_rig.h"
+#include "driver/patch_window.h"
 #include "driver/process.h"
 #include "driver/x_server.h"
 #include "driver/x_session.h"
@@ -20,7 +23,7 @@ class MutterRig : public Compositor {
  public:
   MutterRig() : Compositor(CompositorKind::kMutter), folder_(getuid()), bus_(folder_) {
     for (const char* program : {"/usr/bin/mutter", "/usr/bin/xhost"}) {
-      if (access(program, X_OK) != 0)
+      if (access(SystemFile(program).c_str(), X_OK) != 0)
         throw CompositorUnavailable(std::string(program) + " missing");
     }
     runtime_folder_ = folder_.runtime();
@@ -45,6 +48,7 @@ class MutterRig : public Compositor {
     if (!WaitUntil([&] { return (output_ = OutputWindow()).has_value(); })) {
       throw CompositorUnavailable("mutter shows no output window");
     }
+    if (!ShowsAnXWindow()) throw CompositorUnavailable("mutter shows no X window");
   }
 
   ~MutterRig() override {
@@ -98,6 +102,24 @@ class MutterRig : public Compositor {
     if (!xhost.WaitForExit(status, 20000) || status != 0 || !XAccepts(x_display_)) {
       throw CompositorUnavailable("mutter's Xwayland lets no one in");
     }
+  }
+
+  // Now and then mutter 48 never shows the first X window mapped after it starts, while the
+  // next one shows (5 starts in 12 here; mutter 43 none in 5): a probe is mapped, and another
+  // if it is not seen, until one shows; it is gone from the screen before the tests begin.
+  bool ShowsAnXWindow() {
+    constexpr std::uint32_t kProbeColour = 0x20C040;
+    XSession x(x_display_);
+    const auto probe_seen = [&] { return Capture().At(kWidth / 2, kHeight / 2) == kProbeColour; };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      bool shown = false;
+      {
+        PatchWindow probe(x, {0, 0, kWidth, kHeight}, kProbeColour);
+        shown = WaitUntil(probe_seen, std::chrono::milliseconds(3000));
+      }
+      if (shown) return WaitUntil([&] { return !probe_seen(); });
+    }
+    return false;
   }
 
   // The nested output: the host's one viewable window of the output's size.

@@ -1,15 +1,19 @@
 #include "driver/process.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 extern char** environ;
 
@@ -42,7 +46,84 @@ bool PreloadsFaketime(const ProgramSpec& spec) {
   return false;
 }
 
+// A program's way into the system root, worked out before fork: the child may make only system
+// calls between fork and exec.
+struct RootEntry {
+  std::string root;
+  std::vector<std::pair<std::string, std::string>> binds;  // this machine's folder, its place
+  std::string folder;                                      // where the program starts
+};
+
+// The folders shared with the programs in the root, each at its own path there: the devices
+// (/dev/shm and /dev/pts with them), the processes, the kernel's view of the hardware, the
+// sockets and files of X, the rigs' folders, and the program under test with its tests.
+std::vector<std::string> SharedFolders() {
+  std::vector<std::string> folders{"/dev", "/proc", "/sys", "/tmp"};
+  const std::string temporary = std::filesystem::temp_directory_path().string();
+  for (const std::string& folder : {temporary, std::string(TAVRIK_PROJECT_SOURCE_DIR),
+                                    std::string(TAVRIK_PROJECT_BINARY_DIR)}) {
+    const std::string path = std::filesystem::weakly_canonical(folder).string();
+    bool inside_one = false;
+    for (const std::string& shared : folders) {
+      inside_one = inside_one || path == shared || path.starts_with(shared + "/");
+    }
+    if (!inside_one) folders.push_back(path);
+  }
+  return folders;
+}
+
+std::optional<RootEntry> EntryIntoSystemRoot(const ProgramSpec& spec) {
+  if (SystemRoot().empty()) return std::nullopt;
+  if (const std::string why = SystemRootMissing(); !why.empty()) throw std::runtime_error(why);
+  RootEntry entry{SystemRoot(), {}, ""};
+  for (const std::string& folder : SharedFolders()) {
+    const std::string place = SystemRoot() + folder;
+    std::filesystem::create_directories(place);
+    entry.binds.emplace_back(folder, place);
+  }
+  entry.folder = std::filesystem::absolute(
+                     spec.working_folder.empty() ? std::filesystem::current_path()
+                                                 : std::filesystem::path(spec.working_folder))
+                     .string();
+  return entry;
+}
+
+// In the forked child: a mount namespace of its own, whose mounts neither reach this machine's
+// nor come from it, the shared folders bound in, and the root made its own. The root is bound
+// onto itself first so that "/" is a mount there too, which a program making a namespace of
+// its own (unshare --propagation) needs.
+bool EnterSystemRoot(const RootEntry& entry) {
+  if (unshare(CLONE_NEWNS) != 0) return false;
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  if (mount(entry.root.c_str(), entry.root.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+  for (const auto& [folder, place] : entry.binds) {
+    if (mount(folder.c_str(), place.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) return false;
+  }
+  return chroot(entry.root.c_str()) == 0 && chdir(entry.folder.c_str()) == 0;
+}
+
 }  // namespace
+
+const std::string& SystemRoot() {
+  static const std::string root = [] {
+    const char* folder = std::getenv("TAVRIK_E2E_SYSTEM_ROOT");
+    if (folder == nullptr || *folder == '\0') return std::string();
+    return std::filesystem::weakly_canonical(folder).string();
+  }();
+  return root;
+}
+
+std::filesystem::path SystemFile(const std::filesystem::path& path) {
+  if (SystemRoot().empty()) return path;
+  return std::filesystem::path(SystemRoot()) / path.relative_path();
+}
+
+std::string SystemRootMissing() {
+  // scripts/debian-root writes this file last, once the root is whole.
+  if (SystemRoot().empty() || std::filesystem::exists(SystemFile("/.tavrik-root"))) return "";
+  return "no system root made at " + SystemRoot() +
+         " (TAVRIK_E2E_SYSTEM_ROOT); scripts/debian-root makes one";
+}
 
 void ChildProcess::Start(const ProgramSpec& spec) {
   if (spec.argv.empty()) throw std::invalid_argument("no program given");
@@ -60,6 +141,7 @@ void ChildProcess::Start(const ProgramSpec& spec) {
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
   fakes_time_ = PreloadsFaketime(spec);
+  const std::optional<RootEntry> root_entry = EntryIntoSystemRoot(spec);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ > 0) return;
@@ -71,6 +153,11 @@ void ChildProcess::Start(const ProgramSpec& spec) {
     dup2(fd, STDOUT_FILENO);
     dup2(fd, STDERR_FILENO);
     close(fd);
+  }
+  if (root_entry && !EnterSystemRoot(*root_entry)) {
+    constexpr char kWhy[] = "cannot enter the system root TAVRIK_E2E_SYSTEM_ROOT names\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kWhy, sizeof kWhy - 1);
+    _exit(125);
   }
   execve(argv[0], argv.data(), envp.data());
   _exit(127);

@@ -3,11 +3,24 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+// The system the programs started here run on: "" for this machine's own, else the folder of
+// a Debian root of another release (TAVRIK_E2E_SYSTEM_ROOT), in which each program runs in a
+// mount namespace of its own that shares this machine's /dev, /proc, /sys, /tmp, TMPDIR and
+// the project's source and build trees at their own paths. Its pid, its sockets and the files
+// it writes are then the same as a program's started on this machine.
+const std::string& SystemRoot();
+// A file of that system as seen from here: to check that a program is there, or to copy it.
+std::filesystem::path SystemFile(const std::filesystem::path& path);
+// Why the programs cannot run on that system, for a skip message: "" when they can, else that
+// the root is named but not made (scripts/debian-root makes it, where it can).
+std::string SystemRootMissing();
 
 struct ProgramSpec {
   std::vector<std::string> argv;           // argv[0] is the path of the executable

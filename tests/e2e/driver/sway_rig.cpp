@@ -23,7 +23,7 @@ class SwayRig : public Compositor {
  public:
   explicit SwayRig(bool nested) : Compositor(CompositorKind::kSway), folder_(SwayUser()) {
     for (const char* program : {"/usr/bin/sway", "/usr/bin/grim", "/usr/bin/xhost"}) {
-      if (access(program, X_OK) != 0)
+      if (access(SystemFile(program).c_str(), X_OK) != 0)
         throw CompositorUnavailable(std::string(program) + " missing");
     }
     runtime_folder_ = folder_.runtime();

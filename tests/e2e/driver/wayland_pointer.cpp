@@ -89,9 +89,14 @@ void WaylandPointer::RoundTrip() {
 
 void WaylandPointer::MoveTo(int x, int y) {
   if (wlr_pointer_ != nullptr) {
-    zwlr_virtual_pointer_v1_motion_absolute(wlr_pointer_, NowMs(), static_cast<uint32_t>(x),
-                                            static_cast<uint32_t>(y), static_cast<uint32_t>(width_),
-                                            static_cast<uint32_t>(height_));
+    // wlroots turns the place into a fraction of the extent and back: 207 of 800 comes back as
+    // 206.99999999999997, which sway 1.10 (wlroots 0.18) hands on to an X client as 206. A
+    // quarter into the pixel lands on it whether the way back floors or rounds.
+    constexpr int kSteps = 4;
+    zwlr_virtual_pointer_v1_motion_absolute(
+        wlr_pointer_, NowMs(), static_cast<uint32_t>(x * kSteps + 1),
+        static_cast<uint32_t>(y * kSteps + 1), static_cast<uint32_t>(width_ * kSteps),
+        static_cast<uint32_t>(height_ * kSteps));
     zwlr_virtual_pointer_v1_frame(wlr_pointer_);
   } else {
     org_kde_kwin_fake_input_pointer_motion_absolute(fake_input_, wl_fixed_from_int(x),

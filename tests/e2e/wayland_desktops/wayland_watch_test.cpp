@@ -701,8 +701,8 @@ TEST_P(OutputsTest, GoneOutputBringsTheWatchOntoTheOtherAndItsReturnBringsItBack
 class SwayZoneTest : public WaylandWatchTest {
  protected:
   std::string ZoneCopy(const char* zone) {
-    const auto copy = folder_.path() / (std::string("zone-") + zone);
-    std::filesystem::copy_file(std::filesystem::path("/usr/share/zoneinfo") / zone, copy);
+    const auto copy = folder_.path() / ("zone-" + std::filesystem::path(zone).filename().string());
+    std::filesystem::copy_file(SystemFile("/usr/share/zoneinfo") / zone, copy);
     return copy.string();
   }
   bool RunsToSuccess(const std::vector<std::string>& argv) {
@@ -716,7 +716,7 @@ TEST_P(SwayZoneTest, TipMovesToTheNewZone) {
   if (!RunsToSuccess({"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/true"})) {
     GTEST_SKIP() << "no mount namespace of our own can be made here (it takes root)";
   }
-  const std::string tokyo = ZoneCopy("Japan"), utc = ZoneCopy("UTC");
+  const std::string tokyo = ZoneCopy("Asia/Tokyo"), utc = ZoneCopy("UTC");
   StartWatch(kPlace, "@2004-05-06 19:10:15",
              {"/usr/bin/unshare", "--propagation", "private", "-m", "/bin/sh", "-c",
               "mount --bind \"$0\" /etc/localtime && exec \"$@\"", tokyo});
@@ -736,7 +736,8 @@ TEST_P(SwayZoneTest, TipMovesToTheNewZone) {
     });
   };
   ASSERT_TRUE(tip_reads("2004/05/06 19:")) << "not Tokyo's time at the start: \"" << text << "\"";
-  ASSERT_TRUE(RunsToSuccess({"/usr/bin/nsenter", "-t", std::to_string(tavrik_.pid()), "-m",
+  // Into the watch's root as well as its namespace: it may run in a system root of its own.
+  ASSERT_TRUE(RunsToSuccess({"/usr/bin/nsenter", "-t", std::to_string(tavrik_.pid()), "-m", "-r",
                              "/usr/bin/mount", "--bind", utc, "/etc/localtime"}));
   EXPECT_TRUE(tip_reads("2004/05/06 10:")) << "the tip after the change read \"" << text << "\"";
 }
