@@ -2,6 +2,7 @@
 
 #include "clock/monitor_choice.h"
 #include "platform/win32/win32_monitors.h"
+#include "platform/win32/win32_options.h"
 #include "platform/win32/win32_text.h"
 #include "platform/win32/win32_window_state.h"
 
@@ -153,6 +154,16 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
       // Dragged onto a monitor of another density, or the density itself changed: the core
       // sizes the watch for its new zoom itself rather than take the suggested rectangle.
       self->OnDisplayChange();
+      return 0;
+    case WM_WINDOWPOSCHANGING:
+      if (self->keep_at_bottom_ && self->keep_at_bottom_()) {
+        auto& pos = *reinterpret_cast<WINDOWPOS*>(lparam);
+        pos.hwndInsertAfter = HWND_BOTTOM;
+        pos.flags &= ~static_cast<UINT>(SWP_NOZORDER);
+      }
+      break;
+    case kClicksBackMessage:
+      self->events_.OnClicksBackRequest();
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -5,6 +5,7 @@
 #include "platform/win32/win32_api.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class ClockWindow {
   // One tick `delay` from now, replacing a waiting one.
   void StartTimer(std::chrono::milliseconds delay);
   void StopTimer();
+  // While it says so, every change of the z-order leaves the watch at the bottom.
+  void KeepAtBottomWhen(std::function<bool()> rule) { keep_at_bottom_ = std::move(rule); }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -51,6 +54,7 @@ class ClockWindow {
   int picture_factor_ = 1;
   std::vector<std::uint32_t> picture_pixels_;
   std::vector<Monitor> monitors_;  // the tip's placement, kept: it runs on every update
+  std::function<bool()> keep_at_bottom_;
 };
 
 }  // namespace tavrik::win32

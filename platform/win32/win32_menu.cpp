@@ -9,7 +9,7 @@ HMENU BuildMenu(const std::vector<MenuEntry>& entries) {
   HMENU menu = CreatePopupMenu();
   for (const MenuEntry& entry : entries) {
     const std::wstring caption = Widen(entry.caption);
-    const UINT checked = entry.checked ? MF_CHECKED : MF_UNCHECKED;
+    const UINT checked = (entry.checked ? MF_CHECKED : MF_UNCHECKED) | (entry.enabled ? 0 : MF_GRAYED);
     if (entry.caption == "-") {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     } else if (!entry.children.empty()) {

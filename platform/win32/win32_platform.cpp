@@ -99,6 +99,8 @@ void Win32Platform::CreateClockWindow(ClockEvents& events) {
                          static_cast<std::int32_t>((kDesignLeft + kDesignWidth) / x),
                          static_cast<std::int32_t>((kDesignTop + kDesignHeight) / y)};
   clock_ = std::make_unique<win32::ClockWindow>(instance_, events, design);
+  options_ = std::make_unique<win32::WindowOptions>(instance_, clock_->hwnd());
+  clock_->KeepAtBottomWhen([this] { return options_->KeptAtBottom(); });
   ApplyProgramIcon();
 }
 
@@ -119,7 +121,8 @@ void Win32Platform::MoveClockWindow(PixelPoint top_left) {
 }
 
 void Win32Platform::ShowClockWindowTopMost() {
-  SetWindowPos(ClockHwnd(), HWND_TOPMOST, 0, 0, 0, 0, kShowTopMostFlags);
+  SetWindowPos(ClockHwnd(), options_ ? options_->InsertAfter() : HWND_TOPMOST, 0, 0, 0, 0,
+               kShowTopMostFlags);
 }
 
 void Win32Platform::ShowPicture(const PixelImage& picture, int factor) {
@@ -169,6 +172,10 @@ void Win32Platform::StopTimer() { clock_->StopTimer(); }
 void Win32Platform::ProcessMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (options_ && options_->IsWayBack(message.hwnd)) {
+      if (message.message != WM_QUIT) Dispatch(message, active_dialog_);
+      continue;
+    }
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));  // left for Run to end on
       return;
@@ -229,6 +236,20 @@ void Win32Platform::MessageBox(const std::string& text, const std::string& capti
                              MonitorOfClockWindow());
 }
 
+bool Win32Platform::ShiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+void Win32Platform::SetClockWindowLayer(WindowLayer layer) { options_->SetLayer(layer); }
+
+void Win32Platform::SetClickThrough(bool on) { options_->SetClickThrough(on); }
+
+void Win32Platform::SetClockWindowOpacity(int percent) { options_->SetOpacity(percent); }
+
+void Win32Platform::ListenForClicksBack(const std::string& key) { options_->Listen(key); }
+
+bool Win32Platform::AskForClicksBack(const std::string& key) {
+  return win32::AskForClicksBack(key);
+}
+
 LocalTime Win32Platform::Now() {
   SYSTEMTIME now;
   GetLocalTime(&now);
@@ -238,7 +259,12 @@ LocalTime Win32Platform::Now() {
 
 int Win32Platform::Run() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message, active_dialog_);
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0 && options_ && options_->IsWayBack(message.hwnd)) continue;  // posted from outside
+    if (got <= 0) break;
+    Dispatch(message, active_dialog_);
+  }
   return static_cast<int>(message.wParam);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_clock_window.h"
+#include "platform/win32/win32_options.h"
 
 namespace tavrik {
 
@@ -54,6 +55,14 @@ class Win32Platform : public Platform {
   void ShowAboutModal(const AboutBoxLayout& layout) override;
   void MessageBox(const std::string& text, const std::string& caption) override;
 
+  bool ShiftHeld() override;
+  void SetClockWindowLayer(WindowLayer layer) override;
+  void SetClickThrough(bool on) override;
+  bool CanSetOpacity() override { return true; }  // layered windows, on every Windows
+  void SetClockWindowOpacity(int percent) override;
+  void ListenForClicksBack(const std::string& key) override;
+  bool AskForClicksBack(const std::string& key) override;
+
   LocalTime Now() override;
 
   int Run() override;
@@ -66,6 +75,7 @@ class Win32Platform : public Platform {
 
   HINSTANCE instance_;
   std::unique_ptr<win32::ClockWindow> clock_;
+  std::unique_ptr<win32::WindowOptions> options_;
   HWND active_dialog_ = nullptr;  // the open About box, which needs its dialog keys
 };
 

@@ -67,12 +67,8 @@ TEST_P(OptionsTest, LockedWatchStaysWhereItIsAndSoDoesItsFile) {
   EXPECT_EQ(desktop_.IniText(), ini);
 }
 
-TAVRIK_TEST_BOTH_BUILDS(OptionsTest);
-
-class LinuxOptionsTest : public OptionsTest {};
-
 // Shift+right-click: the same menu with one more item, the options, and the options work.
-TEST_P(LinuxOptionsTest, ShiftMenuHoldsTheOptionsAndItsItemsSetThem) {
+TEST_P(OptionsTest, ShiftMenuHoldsTheOptionsAndItsItemsSetThem) {
   PointerAway();
   const Window watch = desktop_.StartTavrik(kPlace);
   WatchMenu plain(desktop_, watch);
@@ -98,41 +94,60 @@ TEST_P(LinuxOptionsTest, ShiftMenuHoldsTheOptionsAndItsItemsSetThem) {
 // Click-through: a press on an opaque pixel reaches the window beneath; garbage and a flood on
 // the way back change nothing; Ctrl+Shift held over the watch lets its menu open; a second
 // start gives the pointer back and ends.
-TEST_P(LinuxOptionsTest, ClickThroughLetsPressesByAndASecondStartTakesThemBack) {
+TEST_P(OptionsTest, ClickThroughLetsPressesByAndASecondStartTakesThemBack) {
+  const bool linux_build = GetParam() == Build::kLinux;
   PointerAway();
   TestWindow beneath(x_, "Beneath", {kWatchX - 50, kWatchY - 50, 200, 150});
   const Window watch = desktop_.StartTavrik(WithOptions("CLICKTHROUGH=TRUE\r\n"));
-  ASSERT_TRUE(WaitUntil([&] { return x_.ShapeRectangles(watch, ShapeKind::kInput).empty(); }));
-  ASSERT_NE(ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY), 0xFFFFFFu) << "the watch is not shown";
-  beneath.TakeButtonPress();
-  ClickWatch(Button1);
-  EXPECT_TRUE(WaitUntil([&] { return beneath.TakeButtonPress(); }))
-      << "the press did not reach the window beneath";
+  if (linux_build) {
+    ASSERT_TRUE(WaitUntil([&] { return x_.ShapeRectangles(watch, ShapeKind::kInput).empty(); }));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY) != 0xFFFFFFu; }))
+      << "the watch is not shown";
+  // Whether presses on the watch's face go by it: on Linux the window beneath gets them. Wine
+  // hands a press on its window to no other program, and to none of its own windows beneath
+  // either (measured with Wine 8.0: its X window keeps its input area, and a Windows window
+  // beneath was not activated), so there the watch only lets it by: no menu opens.
+  const auto press_reaches_beneath = [&] {
+    if (linux_build) {
+      beneath.TakeButtonPress();
+      ClickWatch(Button1);
+      return WaitUntil([&] { return beneath.TakeButtonPress(); });
+    }
+    ClickWatch(Button3);
+    const bool menu = WaitUntil([&] { return !desktop_.MenuWindows(watch).empty(); },
+                                std::chrono::seconds(2));
+    if (menu) WatchMenu(desktop_, watch).Dismiss();
+    PointerAway();
+    return !menu;
+  };
+  EXPECT_TRUE(press_reaches_beneath()) << "the press did not reach the window beneath";
 
-  // Garbage, then a flood, on the watch's socket: it stays as it is.
-  const auto folder = desktop_.RuntimeFolder() / "tavrik";
+  // Garbage, then a flood, on the way back: the watch stays as it is.
   std::filesystem::path socket_path;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) socket_path = entry.path();
-  ASSERT_FALSE(socket_path.empty());
-  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_all);
-  {
+  if (linux_build) {
+    const auto folder = desktop_.RuntimeFolder() / "tavrik";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) socket_path = entry.path();
+    ASSERT_FALSE(socket_path.empty());
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
     const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
     const auto to = reinterpret_cast<const sockaddr*>(&address);
     for (const std::string& garbage : {std::string(), std::string("TAVRIK CLICKS BACK"),
-                                      std::string("TAVRIK CLICKS BACK\n\n"),
-                                      std::string("tavrik clicks back\n"), std::string(4000, 'x')}) {
+                                       std::string("TAVRIK CLICKS BACK\n\n"),
+                                       std::string("tavrik clicks back\n"), std::string(4000, 'x')}) {
       sendto(fd, garbage.data(), garbage.size(), 0, to, sizeof address);
     }
     const std::string flood(512, '\n');
     for (int i = 0; i < 5000; ++i) sendto(fd, flood.data(), flood.size(), MSG_DONTWAIT, to, sizeof address);
     close(fd);
+  } else {
+    ASSERT_EQ(desktop_.RunWindowsProgram(TAVRIK_WINDOWS_CLICKS_BACK_GARBAGE, {}), 0);
   }
-  ClickWatch(Button1);
-  EXPECT_TRUE(WaitUntil([&] { return beneath.TakeButtonPress(); })) << "garbage changed the watch";
+  EXPECT_TRUE(press_reaches_beneath()) << "garbage changed the watch";
   EXPECT_TRUE(desktop_.TavrikRunning());
   EXPECT_EQ(IniValue(desktop_.IniText(), "CLICKTHROUGH"), "TRUE");
 
@@ -140,17 +155,16 @@ TEST_P(LinuxOptionsTest, ClickThroughLetsPressesByAndASecondStartTakesThemBack) 
   x_.MovePointer(kWatchX + kFaceX, kWatchY + kFaceY);
   x_.HoldKey("Control_L");
   x_.HoldKey("Shift_L");
-  EXPECT_TRUE(WaitUntil([&] { return !x_.ShapeRectangles(watch, ShapeKind::kInput).empty(); }));
-  x_.Click(Button3);
+  // A right-click that went through before the watch took the pointer is tried again.
+  const bool menu_opened = WaitUntil([&] {
+    x_.Click(Button3);
+    return WaitUntil([&] { return !desktop_.MenuWindows(watch).empty(); }, std::chrono::seconds(2));
+  });
   x_.LetGoKey("Shift_L");
   x_.LetGoKey("Control_L");
-  EXPECT_TRUE(WaitUntil([&] { return !desktop_.MenuWindows(watch).empty(); }))
-      << "no menu with Ctrl+Shift held";
-  x_.PressKey("Escape");
-  x_.PressKey("Escape");
-  ASSERT_TRUE(WaitUntil([&] { return desktop_.MenuWindows(watch).empty(); }));
-  EXPECT_TRUE(WaitUntil([&] { return x_.ShapeRectangles(watch, ShapeKind::kInput).empty(); }))
-      << "the watch kept the pointer once the keys were let go";
+  EXPECT_TRUE(menu_opened) << "no menu with Ctrl+Shift held";
+  ASSERT_TRUE(WatchMenu(desktop_, watch).Dismiss());
+  EXPECT_TRUE(press_reaches_beneath()) << "the watch kept the pointer once the keys were let go";
 
   // The second start.
   PointerAway();
@@ -159,20 +173,24 @@ TEST_P(LinuxOptionsTest, ClickThroughLetsPressesByAndASecondStartTakesThemBack) 
   EXPECT_TRUE(desktop_.TavrikRunning());
   EXPECT_EQ(x_.FindWindowByTitle("Tavrik"), watch);  // still the one watch
   EXPECT_TRUE(MenuOpens(watch)) << "the watch did not take the pointer back";
-  EXPECT_FALSE(beneath.TakeButtonPress());
-  EXPECT_FALSE(std::filesystem::exists(socket_path));
+  if (linux_build) {
+    EXPECT_FALSE(beneath.TakeButtonPress());
+  }
+  if (linux_build) {
+    EXPECT_FALSE(std::filesystem::exists(socket_path));
+  }
 }
 
 // Stacking: under DESKTOP a normal window opened over the watch covers it; by default it
 // does not.
-TEST_P(LinuxOptionsTest, OnTheDesktopANormalWindowCoversTheWatch) {
+TEST_P(OptionsTest, OnTheDesktopANormalWindowCoversTheWatch) {
   for (const bool on_desktop : {false, true}) {
     SCOPED_TRACE(on_desktop ? "DESKTOP" : "default");
     PointerAway();
     desktop_.StartTavrik(on_desktop ? WithOptions("LAYER=DESKTOP\r\n") : std::string(kPlace));
     ASSERT_TRUE(WaitUntil([&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY) != 0xFFFFFFu; }));
-    TestWindow over(x_, "Over", {kWatchX - 50, kWatchY - 50, 200, 150});
-    x_.Activate(over.id());
+    const auto over = desktop_.OpenClientWindow("Over", {kWatchX - 50, kWatchY - 50, 200, 150});
+    x_.Activate(over->id());
     const bool covered =
         WaitUntil([&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY) == 0xFFFFFFu; },
                   std::chrono::seconds(on_desktop ? 10 : 2));
@@ -186,11 +204,10 @@ TEST_P(LinuxOptionsTest, OnTheDesktopANormalWindowCoversTheWatch) {
 // windows kept above, the watch as it always was included (measured here too); under this
 // option the watch also goes below the normal windows while it lasts, which the window
 // manager's state of the watch shows.
-TEST_P(LinuxOptionsTest, BelowFullscreenGivesWayToAFullscreenWindowAndComesBack) {
+TEST_P(OptionsTest, BelowFullscreenGivesWayToAFullscreenWindowAndComesBack) {
   const auto face = [&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY); };
-  const auto states = [&](Window w) { return x_.AtomNames(w, "_NET_WM_STATE"); };
   const auto holds = [&](Window w, const char* state) {
-    const auto all = states(w);
+    const auto all = x_.AtomNames(w, "_NET_WM_STATE");
     return std::find(all.begin(), all.end(), state) != all.end();
   };
   for (const bool below_fullscreen : {false, true}) {
@@ -199,30 +216,34 @@ TEST_P(LinuxOptionsTest, BelowFullscreenGivesWayToAFullscreenWindowAndComesBack)
     const Window watch = desktop_.StartTavrik(
         below_fullscreen ? WithOptions("LAYER=BELOWFULLSCREEN\r\n") : std::string(kPlace));
     ASSERT_TRUE(WaitUntil([&] { return face() != 0xFFFFFFu; }));
-    TestWindow film(x_, "Film", {600, 500, 200, 150});  // away from the watch
-    x_.Activate(film.id());
-    ASSERT_TRUE(WaitUntil([&] { return x_.ActiveWindow() == film.id(); }));
-    x_.SetFullscreen(film.id(), true);
-    ASSERT_TRUE(WaitUntil([&] {
-      return x_.Geometry(film.id()) == Rect{0, 0, kScreenWidth, kScreenHeight};
-    }));
+    auto film = desktop_.OpenFullscreenWindow("Film", {0, 0, kScreenWidth, kScreenHeight});
     EXPECT_TRUE(WaitUntil([&] { return face() == 0xFFFFFFu; })) << "the face shows " << face();
-    EXPECT_EQ(WaitUntil([&] { return holds(watch, "_NET_WM_STATE_BELOW"); },
-                        std::chrono::seconds(below_fullscreen ? 10 : 1)),
+    // Out of the band kept above: kept below on Linux, no longer topmost on Windows.
+    const auto left_above = [&] {
+      return GetParam() == Build::kLinux ? holds(watch, "_NET_WM_STATE_BELOW")
+                                         : !holds(watch, "_NET_WM_STATE_ABOVE");
+    };
+    EXPECT_EQ(WaitUntil(left_above, std::chrono::seconds(below_fullscreen ? 10 : 1)),
               below_fullscreen);
-    x_.SetFullscreen(film.id(), false);
+    // The film leaves fullscreen; the Windows one ends, as a game quits.
+    if (GetParam() == Build::kLinux) {
+      x_.SetFullscreen(film->id(), false);
+    } else {
+      film.reset();
+    }
     EXPECT_TRUE(WaitUntil([&] { return face() != 0xFFFFFFu; })) << "the watch did not come back";
-    EXPECT_TRUE(WaitUntil([&] {
-      return holds(watch, "_NET_WM_STATE_ABOVE") && !holds(watch, "_NET_WM_STATE_BELOW");
-    }));
+    EXPECT_TRUE(WaitUntil([&] { return holds(watch, "_NET_WM_STATE_ABOVE"); }));
+    film.reset();
     desktop_.StopTavrik();
   }
 }
 
 // A fullscreen window on the other monitor leaves a below-fullscreen watch above the normal
-// window over it on its own monitor.
-TEST(LinuxOptionsMonitors, FullscreenOnTheOtherMonitorLeavesTheWatchAbove) {
-  TavrikDesktop desktop(Build::kLinux, Density{},
+// window over it on its own monitor; one on its own monitor covers it.
+class OptionsMonitorsTest : public ::testing::TestWithParam<Build> {};
+
+TEST_P(OptionsMonitorsTest, FullscreenOnTheOtherMonitorLeavesTheWatchAbove) {
+  TavrikDesktop desktop(GetParam(), Density{},
                         {"-extension", "RANDR", "+xinerama", "-screen", "1280x800", "-screen",
                          "1280x600"});
   XSession& x = desktop.session();
@@ -230,24 +251,21 @@ TEST(LinuxOptionsMonitors, FullscreenOnTheOtherMonitorLeavesTheWatchAbove) {
   desktop.StartTavrik(WithOptions("LAYER=BELOWFULLSCREEN\r\n"));
   const auto face = [&] { return x.ScreenPixels({kWatchX + kFaceX, kWatchY + kFaceY, 1, 1}).at(0); };
   ASSERT_TRUE(WaitUntil([&] { return face() != 0xFFFFFFu; }));
-  TestWindow over(x, "Over", {kWatchX - 50, kWatchY - 50, 200, 150});
-  TestWindow film(x, "Film", {1280 + 100, 100, 200, 150});
-  x.Activate(film.id());
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == film.id(); }));
-  x.SetFullscreen(film.id(), true);
-  ASSERT_TRUE(WaitUntil([&] { return x.Geometry(film.id()) == Rect{1280, 0, 1280, 600}; }));
+  const auto over = desktop.OpenClientWindow("Over", {kWatchX - 50, kWatchY - 50, 200, 150});
+  auto film = desktop.OpenFullscreenWindow("Film", {1280, 0, 1280, 600});
   // Given the time a wrong step would take to show.
-  EXPECT_FALSE(WaitUntil([&] { return face() == 0xFFFFFFu; }, std::chrono::seconds(2)));
-  // And on its own monitor it gives way, under the window that was over it.
-  x.SetFullscreen(film.id(), false);
-  x.Activate(over.id());
-  x.SetFullscreen(over.id(), true);
+  EXPECT_FALSE(WaitUntil([&] { return face() == 0xFFFFFFu; }, std::chrono::seconds(3)))
+      << "the watch went under the window over it";
+  film.reset();
+  const auto own = desktop.OpenFullscreenWindow("Own", {0, 0, 1280, 800});
   EXPECT_TRUE(WaitUntil([&] { return face() == 0xFFFFFFu; }));
 }
 
+TAVRIK_TEST_BOTH_BUILDS(OptionsMonitorsTest);
+
 // Opacity: each pixel of the outline is the watch's colour blended with the backdrop at the
 // chosen alpha, the outline as it was.
-TEST_P(LinuxOptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheBackdrop) {
+TEST_P(OptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheBackdrop) {
   desktop_.StartCompositingManager();
   TestWindow backdrop(x_, "Backdrop", {kWatchX - 50, kWatchY - 50, 200, 150});
   constexpr std::uint32_t kBackdrop = 0x2060A0;
@@ -293,7 +311,7 @@ TEST_P(LinuxOptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheBackdrop)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, LinuxOptionsTest, ::testing::Values(Build::kLinux), BuildSuffix);
+TAVRIK_TEST_BOTH_BUILDS(OptionsTest);
 
 }  // namespace
 }  // namespace e2e

@@ -113,14 +113,15 @@ class XClientWindow : public ClientWindow {
 class WineClientWindow : public ClientWindow {
  public:
   WineClientWindow(XSession& session, const std::string& display_name,
-                   const std::filesystem::path& folder, const std::string& title, const Rect& at)
+                   const std::filesystem::path& folder, const std::string& title, const Rect& at,
+                   bool popup = false)
       : report_(folder / ("client-" + std::to_string(at.x) + "-" + std::to_string(at.y))) {
-    process_.Start(
-        {{TAVRIK_WINE, TAVRIK_WINDOWS_CLIENT, title, std::to_string(at.x), std::to_string(at.y),
-          std::to_string(at.width), std::to_string(at.height), WinePath(report_)},
-         WineEnvironment(display_name),
-         folder.string(),
-         ""});
+    std::vector<std::string> argv{TAVRIK_WINE, TAVRIK_WINDOWS_CLIENT, title,
+                                  std::to_string(at.x), std::to_string(at.y),
+                                  std::to_string(at.width), std::to_string(at.height),
+                                  WinePath(report_)};
+    if (popup) argv.push_back("popup");
+    process_.Start({argv, WineEnvironment(display_name), folder.string(), ""});
     const auto window = session.WaitForWindowByTitle(title);
     if (!window || !WaitUntil([&] { return OuterRect().has_value(); })) {
       throw std::runtime_error("client_window.exe did not show " + title);
@@ -471,6 +472,23 @@ std::unique_ptr<ClientWindow> TavrikDesktop::OpenClientWindow(const std::string&
   if (build_ == Build::kLinux) return std::make_unique<XClientWindow>(*session_, title, client);
   return std::make_unique<WineClientWindow>(*session_, DisplayName(), folder_.path(), title,
                                             client);
+}
+
+std::unique_ptr<ClientWindow> TavrikDesktop::OpenFullscreenWindow(const std::string& title,
+                                                                  const Rect& monitor) {
+  if (build_ == Build::kWindows) {
+    return std::make_unique<WineClientWindow>(*session_, DisplayName(), folder_.path(), title,
+                                              monitor, /*popup=*/true);
+  }
+  auto window = std::make_unique<XClientWindow>(*session_, title,
+                                                Rect{monitor.x + 100, monitor.y + 100, 200, 150});
+  session_->Activate(window->id());
+  WaitUntil([&] { return session_->ActiveWindow() == window->id(); });
+  session_->SetFullscreen(window->id(), true);
+  if (!WaitUntil([&] { return session_->Geometry(window->id()) == monitor; })) {
+    throw std::runtime_error(title + " did not go fullscreen");
+  }
+  return window;
 }
 
 bool TavrikDesktop::ChangeScreenMode(int width, int height) {

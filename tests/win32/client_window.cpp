@@ -1,8 +1,9 @@
-// client_window.exe TITLE LEFT TOP WIDTH HEIGHT REPORT: an ordinary captioned window for the
+// client_window.exe TITLE LEFT TOP WIDTH HEIGHT REPORT [popup]: an ordinary captioned window for the
 // Wine tests to put in the foreground. Wine's GetForegroundWindow sees only Wine's own
 // windows, so an X client of the test cannot stand in for one. Whenever the window moves or
 // is activated it writes its outer rectangle, as GetWindowRect gives it, to REPORT as
-// "left top right bottom": the rectangle the watch's follow step reads.
+// "left top right bottom": the rectangle the watch's follow step reads. With "popup" it is a
+// borderless window instead, as a fullscreen game or film makes over its whole monitor.
 #include <windows.h>
 
 #include <cstdio>
@@ -41,7 +42,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  if (__argc != 7) return 2;
+  if (__argc != 7 && __argc != 8) return 2;
+  const bool popup = __argc == 8 && std::string(__argv[7]) == "popup";
   g_report_path = __argv[6];
   WNDCLASSA window_class{};
   window_class.lpfnWndProc = WindowProc;
@@ -50,7 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   window_class.lpszClassName = "TavrikTestClient";
   RegisterClassA(&window_class);
-  HWND window = CreateWindowA("TavrikTestClient", __argv[1], WS_OVERLAPPEDWINDOW,
+  HWND window = CreateWindowA("TavrikTestClient", __argv[1], popup ? WS_POPUP : WS_OVERLAPPEDWINDOW,
                               std::atoi(__argv[2]), std::atoi(__argv[3]), std::atoi(__argv[4]),
                               std::atoi(__argv[5]), nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
