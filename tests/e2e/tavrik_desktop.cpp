@@ -262,9 +262,7 @@ ProgramSpec TavrikDesktop::SpecFor(const std::filesystem::path& built,
     environment["DISPLAY"] = DisplayName();
     environment["LD_PRELOAD"] += preload_;
     environment.insert(preload_env_.begin(), preload_env_.end());
-    // A runtime folder of the test's own, as a session gives each user one, mode 0700.
-    std::filesystem::create_directories(RuntimeFolder());
-    std::filesystem::permissions(RuntimeFolder(), std::filesystem::perms::owner_all);
+    // A runtime folder of the test's own, as a session gives each user one.
     environment["XDG_RUNTIME_DIR"] = RuntimeFolder().string();
     return {argv, environment, folder_.path().string(), log};
   }

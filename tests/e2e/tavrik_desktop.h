@@ -126,7 +126,8 @@ class TavrikDesktop {
   // desktop ends; returns once it composites the screen.
   void StartCompositingManager();
   // The runtime folder (XDG_RUNTIME_DIR) the Linux build's starts are given, the user's own.
-  std::filesystem::path RuntimeFolder() const { return folder_.path() / "runtime"; }
+  // Apart from the program's folder, which the hostile-disk cases mount over.
+  std::filesystem::path RuntimeFolder() const { return runtime_folder_.path(); }
   // Ends the program from outside, as a logout would.
   void StopTavrik();
   // Waits for the program to end by itself.
@@ -195,6 +196,7 @@ class TavrikDesktop {
   std::unique_ptr<XSession> session_;
   int wine_dpi_;
   TempFolder folder_;
+  TempFolder runtime_folder_;  // mkdtemp makes it 0700, as a session makes the user's
   ChildProcess tavrik_;
   ChildProcess compositing_manager_;
   FakedClock clock_;
