@@ -81,10 +81,10 @@ std::optional<RootEntry> EntryIntoSystemRoot(const ProgramSpec& spec) {
     std::filesystem::create_directories(place);
     entry.binds.emplace_back(folder, place);
   }
-  entry.folder = std::filesystem::absolute(
-                     spec.working_folder.empty() ? std::filesystem::current_path()
-                                                 : std::filesystem::path(spec.working_folder))
-                     .string();
+  // Where it starts here, which is where it starts there.
+  entry.folder = spec.working_folder.empty()
+                     ? std::filesystem::current_path().string()
+                     : std::filesystem::absolute(spec.working_folder).string();
   return entry;
 }
 
