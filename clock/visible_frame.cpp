@@ -1,13 +1,13 @@
 #include "clock/visible_frame.h"
 
+#include "skin/pixel_box.h"
+
 namespace tavrik {
 namespace {
 
 constexpr std::int64_t kLargestMargin = 0xFFFFFFFF;
 
 bool InRange(std::int64_t margin) { return margin >= 0 && margin <= kLargestMargin; }
-
-bool Empty(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 

@@ -5,15 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "skin/pixel_box.h"
 #include "viewporter-client-protocol.h"
 
 namespace tavrik::wayland {
 namespace {
-
-PixelRect Clip(const PixelRect& r, int width, int height) {
-  return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
-          std::min(r.bottom, height)};
-}
 
 // The box of the picture into the buffer, transparent where the picture does not reach.
 void Write(ShmBuffers::Buffer& buffer, const std::vector<std::uint32_t>& argb, int width,
@@ -30,17 +26,6 @@ void Write(ShmBuffers::Buffer& buffer, const std::vector<std::uint32_t>& argb, i
 }
 
 }  // namespace
-
-int ExactLayoutLength(int device, int scale120) {
-  if (scale120 <= 0 || device <= 0) return std::max(device, 1);
-  int layout = (device * kScaleDenominator + scale120 - 1) / scale120;
-  while (layout * scale120 % kScaleDenominator != 0) ++layout;
-  return layout;
-}
-
-int DeviceLength(int layout, int scale120) {
-  return (layout * scale120 + kScaleDenominator / 2) / kScaleDenominator;
-}
 
 ExactSurface::ExactSurface(SurfaceGlobals& globals, wl_surface* parent)
     : globals_(globals), parent_(parent), buffers_(globals.shm) {
@@ -85,7 +70,7 @@ void ExactSurface::Show(const std::vector<std::uint32_t>& argb, int width, int h
   }
   const bool new_frame = frame != frame_;
   const PixelRect whole{0, 0, frame.buffer_width, frame.buffer_height};
-  unshown_ = Clip(Union(unshown_, new_frame ? whole : changed), whole.right, whole.bottom);
+  unshown_ = Clipped(Union(unshown_, new_frame ? whole : changed), whole.right, whole.bottom);
   if (Empty(unshown_)) return;
   // Held buffers wait for the compositor; another is made, so a tick does not wait for it.
   ShmBuffers::Buffer* buffer = buffers_.Free(frame.buffer_width, frame.buffer_height);

@@ -20,12 +20,6 @@ struct wp_viewport;
 
 namespace tavrik::wayland {
 
-// The smallest layout length at least `device` device pixels long on an output of that scale
-// whose device length is whole, so the buffer maps onto device pixels one to one.
-int ExactLayoutLength(int device, int scale120);
-// That layout length's device pixels, rounded.
-int DeviceLength(int layout, int scale120);
-
 // The size a picture is shown at: the buffer's in device pixels, over the layout's.
 struct ExactFrame {
   int buffer_width = 0, buffer_height = 0;

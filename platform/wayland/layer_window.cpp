@@ -6,45 +6,16 @@
 
 #include <algorithm>
 
+#include "platform/posix/core_button.h"
+#include "skin/picture_steps.h"
+#include "skin/pixel_box.h"
+#include "skin/scale.h"
+
 namespace tavrik::wayland {
 namespace {
 
 constexpr char kCaption[] = "Tavrik";
 constexpr char kNamespace[] = "tavrik";
-constexpr std::uint32_t kOpaque = 0xFF000000;
-
-// The core numbers buttons as the toolkit it was made for: 1 left, 2 right, 4 middle.
-int CoreButton(unsigned gdk_button) {
-  switch (gdk_button) {
-    case 1:
-      return 1;
-    case 3:
-      return 2;
-    case 2:
-      return 4;
-    default:
-      return 0;
-  }
-}
-
-int Floor(int value, int scale) {
-  return value >= 0 ? value / scale : -((-value + scale - 1) / scale);
-}
-int Ceil(int value, int scale) { return -Floor(-value, scale); }
-
-// The box of the pixels that differ between two pictures of one size.
-PixelRect ChangedBox(const PixelImage& a, const PixelImage& b) {
-  PixelRect box{a.width, a.height, 0, 0};
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * a.width + x;
-      if (a.pixels[i] == b.pixels[i]) continue;
-      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-             std::max(box.bottom, y + 1)};
-    }
-  }
-  return box;
-}
 
 // The tip as the other builds draw theirs: black text on the classic pale yellow, in a
 // one-pixel black frame, rather than the theme's.
@@ -155,23 +126,14 @@ void LayerWindow::Hide() {
 }
 
 void LayerWindow::SetPicture(const PixelImage& picture, int factor, int scale120) {
-  factor = std::max(factor, 1);
-  blocks_.width = picture.width * factor;
-  blocks_.height = picture.height * factor;
-  blocks_.pixels.resize(static_cast<std::size_t>(blocks_.width) * blocks_.height);
-  for (int y = 0; y < blocks_.height; ++y) {
-    for (int x = 0; x < blocks_.width; ++x) {
-      blocks_.pixels[static_cast<std::size_t>(y) * blocks_.width + x] =
-          picture.At(x / factor, y / factor);
-    }
-  }
+  ZoomInto(blocks_, picture, factor);
   if (stand_in_) stand_in_->SetPicture(picture, factor, scale120);
   scale120 = std::max(scale120, 1);
   if (blocks_ == picture_ && scale120 == scale120_) return;
   const bool same_frame =
       blocks_.width == picture_.width && blocks_.height == picture_.height && scale120 == scale120_;
   const PixelRect changed =
-      same_frame ? ChangedBox(blocks_, picture_) : PixelRect{0, 0, blocks_.width, blocks_.height};
+      same_frame ? ChangedBox(picture_, blocks_) : PixelRect{0, 0, blocks_.width, blocks_.height};
   std::swap(picture_, blocks_);  // both buffers stay, for the next tick
   SetScale(scale120);
   Rebuild(changed);
@@ -301,19 +263,7 @@ void LayerWindow::Rebuild(const PixelRect& changed) {
                          cairo_image_surface_get_height(surface_) == h;
   if (same_size) cairo_surface_flush(surface_);
   // Outside the outline nothing at all: the compositor shows what lies beneath.
-  argb_.assign(static_cast<std::size_t>(w) * h, outline_ ? 0u : kOpaque);
-  auto inside = [&](int x, int y) { return picture_.pixels[static_cast<std::size_t>(y) * w + x]; };
-  if (outline_) {
-    for (const PixelRect& r : *outline_) {
-      for (int y = std::max(r.top, 0); y < std::min(r.bottom, h); ++y) {
-        for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x) {
-          argb_[static_cast<std::size_t>(y) * w + x] = kOpaque | inside(x, y);
-        }
-      }
-    }
-  } else {
-    for (std::size_t i = 0; i < argb_.size(); ++i) argb_[i] |= picture_.pixels[i];
-  }
+  MaskToOutline(argb_, picture_, outline_ ? &*outline_ : nullptr);
   if (OwnBuffers()) {
     if (changed == Whole()) {
       ShowOwnSoon();
@@ -335,18 +285,18 @@ void LayerWindow::Rebuild(const PixelRect& changed) {
   // GTK draws at a whole scale only.
   const int scale = std::max(scale120_ / kScaleDenominator, 1);
   cairo_surface_set_device_scale(surface_, scale, scale);
-  if (changed.right <= changed.left || changed.bottom <= changed.top) return;
-  const int left = Floor(changed.left, scale), top = Floor(changed.top, scale);
-  gtk_widget_queue_draw_area(window_, left, top, Ceil(changed.right, scale) - left,
-                             Ceil(changed.bottom, scale) - top);
+  if (Empty(changed)) return;
+  const int left = FloorDivide(changed.left, scale), top = FloorDivide(changed.top, scale);
+  gtk_widget_queue_draw_area(window_, left, top, CeilDivide(changed.right, scale) - left,
+                             CeilDivide(changed.bottom, scale) - top);
 }
 
 void LayerWindow::ApplyInputRegion() {
   if (!outline_ || !gtk_widget_get_realized(window_)) return;
   cairo_region_t* region = cairo_region_create();
   // Every layout pixel that shows any of the outline's device pixels.
-  const auto low = [&](int device) { return Floor(device * kScaleDenominator, scale120_); };
-  const auto high = [&](int device) { return Ceil(device * kScaleDenominator, scale120_); };
+  const auto low = [&](int device) { return FloorDivide(device * kScaleDenominator, scale120_); };
+  const auto high = [&](int device) { return CeilDivide(device * kScaleDenominator, scale120_); };
   for (const PixelRect& r : *outline_) {
     const cairo_rectangle_int_t logical{low(r.left), low(r.top), high(r.right) - low(r.left),
                                         high(r.bottom) - low(r.top)};

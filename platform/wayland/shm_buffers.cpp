@@ -6,21 +6,14 @@
 
 #include <algorithm>
 
+#include "skin/pixel_box.h"
+
 namespace tavrik::wayland {
 namespace {
 
 constexpr std::size_t kMostBuffers = 4;
 
 }  // namespace
-
-bool Empty(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-  if (Empty(a)) return b;
-  if (Empty(b)) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
 
 ShmBuffers::Buffer::~Buffer() {
   if (buffer != nullptr) wl_buffer_destroy(buffer);

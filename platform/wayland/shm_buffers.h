@@ -46,8 +46,4 @@ class ShmBuffers {
   std::vector<std::unique_ptr<Buffer>> buffers_;
 };
 
-// The smallest box holding both; an empty box adds nothing.
-PixelRect Union(const PixelRect& a, const PixelRect& b);
-bool Empty(const PixelRect& r);
-
 }  // namespace tavrik::wayland

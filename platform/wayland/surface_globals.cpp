@@ -6,36 +6,16 @@
 #include <string_view>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "platform/wayland/wayland_connection.h"
 #include "viewporter-client-protocol.h"
 
 namespace tavrik::wayland {
 
 SurfaceGlobals::SurfaceGlobals(wl_display* display) {
-  if (display == nullptr) return;
-  static const wl_registry_listener listener{
-      +[](void* self, wl_registry* registry, std::uint32_t name, const char* interface,
-          std::uint32_t version) {
-        static_cast<SurfaceGlobals*>(self)->Offer(registry, name, interface, version);
-      },
-      +[](void*, wl_registry*, std::uint32_t) {}};
-  // A queue of our own for the round trip, so GDK's events wait for GDK.
-  wl_event_queue* queue = wl_display_create_queue(display);
-  auto* wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), queue);
-  wl_registry* registry = wl_display_get_registry(wrapped);
-  wl_proxy_wrapper_destroy(wrapped);
-  wl_registry_add_listener(registry, &listener, this);
-  wl_display_roundtrip_queue(display, queue);
-  // Bound once: globals that come later are not wanted.
-  wl_registry_destroy(registry);
-  // What was bound answers on GDK's queue from now on.
-  for (wl_proxy* proxy :
-       {reinterpret_cast<wl_proxy*>(compositor), reinterpret_cast<wl_proxy*>(subcompositor),
-        reinterpret_cast<wl_proxy*>(shm), reinterpret_cast<wl_proxy*>(viewporter),
-        reinterpret_cast<wl_proxy*>(fractional_scale)}) {
-    if (proxy != nullptr) wl_proxy_set_queue(proxy, nullptr);
-  }
-  wl_event_queue_destroy(queue);
+  BindGlobalsOnce(display, [this](wl_registry* registry, std::uint32_t name,
+                                  const char* interface, std::uint32_t version) {
+    return Offer(registry, name, interface, version);
+  });
 }
 
 SurfaceGlobals::~SurfaceGlobals() {
@@ -55,26 +35,28 @@ bool SurfaceGlobals::FractionalScaleOffered() const {
   return OwnBuffersAt(kScaleDenominator) && viewporter != nullptr && fractional_scale != nullptr;
 }
 
-void SurfaceGlobals::Offer(wl_registry* registry, std::uint32_t name, const char* interface,
-                           std::uint32_t version) {
+wl_proxy* SurfaceGlobals::Offer(wl_registry* registry, std::uint32_t name,
+                                const char* interface, std::uint32_t version) {
   const std::string_view offered = interface;
   auto bind = [&](const wl_interface* wanted, std::uint32_t highest) {
     return wl_registry_bind(registry, name, wanted, std::min(version, highest));
   };
+  void* bound = nullptr;
   if (offered == wl_compositor_interface.name && compositor == nullptr) {
     compositor_version_ = std::min(version, 4u);
-    compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+    bound = compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
   } else if (offered == wl_subcompositor_interface.name && subcompositor == nullptr) {
-    subcompositor = static_cast<wl_subcompositor*>(bind(&wl_subcompositor_interface, 1));
+    bound = subcompositor = static_cast<wl_subcompositor*>(bind(&wl_subcompositor_interface, 1));
   } else if (offered == wl_shm_interface.name && shm == nullptr) {
-    shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
+    bound = shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
   } else if (offered == wp_viewporter_interface.name && viewporter == nullptr) {
-    viewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
+    bound = viewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
   } else if (offered == wp_fractional_scale_manager_v1_interface.name &&
              fractional_scale == nullptr) {
-    fractional_scale = static_cast<wp_fractional_scale_manager_v1*>(
+    bound = fractional_scale = static_cast<wp_fractional_scale_manager_v1*>(
         bind(&wp_fractional_scale_manager_v1_interface, 1));
   }
+  return static_cast<wl_proxy*>(bound);
 }
 
 PreferredScale::PreferredScale(SurfaceGlobals& globals, wl_surface* surface,

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "skin/scale.h"  // wp_fractional_scale_v1 counts in 120ths
+
 struct wl_compositor;
 struct wl_display;
+struct wl_proxy;
 struct wl_registry;
 struct wl_shm;
 struct wl_subcompositor;
@@ -16,10 +19,6 @@ struct wp_fractional_scale_v1;
 struct wp_viewporter;
 
 namespace tavrik::wayland {
-
-inline constexpr int kScaleDenominator = 120;  // wp_fractional_scale_v1 counts in 120ths
-
-inline constexpr bool WholeScale(int scale120) { return scale120 % kScaleDenominator == 0; }
 
 class SurfaceGlobals {
  public:
@@ -38,8 +37,9 @@ class SurfaceGlobals {
   // Whether damage may be given in buffer pixels (wl_surface version 4).
   bool DamagesBuffers() const { return compositor_version_ >= 4; }
 
-  void Offer(wl_registry* registry, std::uint32_t name, const char* interface,
-             std::uint32_t version);
+  // Binds the global if it is one of these and none is bound yet; returns what it bound.
+  wl_proxy* Offer(wl_registry* registry, std::uint32_t name, const char* interface,
+                  std::uint32_t version);
   wl_compositor* compositor = nullptr;
   wl_subcompositor* subcompositor = nullptr;
   wl_shm* shm = nullptr;

@@ -6,17 +6,12 @@
 #include <algorithm>
 
 #include "clock/monitor_choice.h"
+#include "platform/wayland/wayland_connection.h"
 
 namespace tavrik::wayland {
 namespace {
 
 PixelRect RectOf(const GdkRectangle& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
-
-wl_display* WlDisplay(GdkDisplay* display) {
-  return display != nullptr && GDK_IS_WAYLAND_DISPLAY(display)
-             ? gdk_wayland_display_get_wl_display(display)
-             : nullptr;
-}
 
 wl_output* WlOutput(GdkMonitor* monitor) {
   return GDK_IS_WAYLAND_MONITOR(monitor) ? gdk_wayland_monitor_get_wl_output(monitor) : nullptr;
@@ -24,7 +19,7 @@ wl_output* WlOutput(GdkMonitor* monitor) {
 
 }  // namespace
 
-Outputs::Outputs() : display_(gdk_display_get_default()), places_(WlDisplay(display_)) {
+Outputs::Outputs() : display_(gdk_display_get_default()), places_(WlDisplayOf(display_)) {
   if (display_ == nullptr) return;
   places_.OnChange([this] { Changed(this); });
   auto on_added = +[](GdkDisplay*, GdkMonitor* monitor, Outputs* self) {

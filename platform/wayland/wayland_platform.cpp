@@ -12,20 +12,14 @@
 #include "platform/wayland/gtk_dialogs.h"
 #include "platform/wayland/gtk_menu.h"
 #include "platform/wayland/layer_drag.h"
+#include "platform/wayland/wayland_connection.h"
+#include "skin/scale.h"
 #include "skin/zoom.h"
 
 namespace tavrik {
 namespace {
 
 constexpr double kLayoutDpi = 96;
-
-PixelRect Scaled(const PixelRect& r, int scale) {
-  return {r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
-}
-
-int Layout(int pixels, int scale) {
-  return pixels >= 0 ? pixels / scale : -((-pixels + scale - 1) / scale);
-}
 
 }  // namespace
 
@@ -40,22 +34,18 @@ int WaylandPlatform::Scale120() const {
     return preferred_scale120_;
   }
   const int whole = outputs_.Holding(window_ ? window_->Layout() : PixelRect{0, 0, 1, 1}).scale;
-  return whole * wayland::kScaleDenominator;
+  return whole * kScaleDenominator;
 }
 
-bool WaylandPlatform::FractionalScale() const { return !wayland::WholeScale(Scale120()); }
+bool WaylandPlatform::FractionalScale() const { return !WholeScale(Scale120()); }
 
-int WaylandPlatform::Scale() const {
-  const int scale120 = Scale120();
-  if (wayland::WholeScale(scale120)) return scale120 / wayland::kScaleDenominator;
-  return ZoomForDensity(kLayoutDpi * scale120 / wayland::kScaleDenominator);
-}
+int WaylandPlatform::Scale() const { return CorePixelsPerLayoutPixel(Scale120()); }
 
 std::vector<Monitor> WaylandPlatform::Monitors() {
   const int scale = Scale();
   std::vector<Monitor> monitors;
   for (const wayland::Output& output : outputs_.List()) {
-    monitors.push_back({Scaled(output.layout, scale), output.primary});
+    monitors.push_back({Zoomed(output.layout, scale), output.primary});
   }
   if (monitors.empty()) monitors.push_back({{0, 0, 1920 * scale, 1080 * scale}, true});
   return monitors;
@@ -64,17 +54,14 @@ std::vector<Monitor> WaylandPlatform::Monitors() {
 double WaylandPlatform::TwipsPerPixelX() { return kTwipsPerInch / (kLayoutDpi * Scale()); }
 double WaylandPlatform::TwipsPerPixelY() { return kTwipsPerInch / (kLayoutDpi * Scale()); }
 double WaylandPlatform::ClockWindowDpi() {
-  return kLayoutDpi * Scale120() / wayland::kScaleDenominator;
+  return kLayoutDpi * Scale120() / kScaleDenominator;
 }
 
 // The clock window.
 
 void WaylandPlatform::CreateClockWindow(ClockEvents& events) {
-  GdkDisplay* display = gdk_display_get_default();
-  surface_globals_ = std::make_unique<wayland::SurfaceGlobals>(
-      display != nullptr && GDK_IS_WAYLAND_DISPLAY(display)
-          ? gdk_wayland_display_get_wl_display(display)
-          : nullptr);
+  surface_globals_ =
+      std::make_unique<wayland::SurfaceGlobals>(wayland::WlDisplayOf(gdk_display_get_default()));
   window_ = std::make_unique<wayland::LayerWindow>(events, surface_globals_.get());
   window_->OnPreferredScale([this, &events](int scale120) {
     if (scale120 == preferred_scale120_) return;
@@ -106,7 +93,7 @@ void WaylandPlatform::CreateClockWindow(ClockEvents& events) {
 
 PixelRect WaylandPlatform::ClockWindowRect() {
   if (!window_) return {};
-  const PixelRect rect = Scaled(window_->Layout(), Scale());
+  const PixelRect rect = Zoomed(window_->Layout(), Scale());
   if (!FractionalScale()) return rect;
   return {rect.left, rect.top, rect.left + core_size_.width, rect.top + core_size_.height};
 }
@@ -115,21 +102,21 @@ void WaylandPlatform::SetClockWindowSize(PixelSize size) {
   if (!window_) return;
   core_size_ = size;
   const int scale120 = Scale120();
-  if (!wayland::WholeScale(scale120)) {
+  if (!WholeScale(scale120)) {
     // The core's size is the picture's, in device pixels.
-    window_->Resize({wayland::ExactLayoutLength(size.width, scale120),
-                     wayland::ExactLayoutLength(size.height, scale120)});
+    window_->Resize({ExactLayoutLength(size.width, scale120),
+                     ExactLayoutLength(size.height, scale120)});
     return;
   }
   const int scale = Scale();
-  window_->Resize({-Layout(-size.width, scale), -Layout(-size.height, scale)});
+  window_->Resize({CeilDivide(size.width, scale), CeilDivide(size.height, scale)});
 }
 
 void WaylandPlatform::MoveClockWindow(PixelPoint top_left) {
   if (!window_) return;
   const int scale = Scale();
   const PixelRect now = window_->Layout();
-  const PixelPoint to{Layout(top_left.x, scale), Layout(top_left.y, scale)};
+  const PixelPoint to{FloorDivide(top_left.x, scale), FloorDivide(top_left.y, scale)};
   const PixelRect at{to.x, to.y, to.x + now.right - now.left, to.y + now.bottom - now.top};
   window_->MoveTo(to, outputs_.Holding(at));
 }
@@ -170,11 +157,8 @@ void WaylandPlatform::ProcessMessages() {
 
 wayland::ActiveWindowSource& WaylandPlatform::ActiveWindow() {
   if (!active_window_) {
-    GdkDisplay* display = gdk_display_get_default();
     active_window_ =
-        wayland::OpenActiveWindowSource(display != nullptr && GDK_IS_WAYLAND_DISPLAY(display)
-                                            ? gdk_wayland_display_get_wl_display(display)
-                                            : nullptr);
+        wayland::OpenActiveWindowSource(wayland::WlDisplayOf(gdk_display_get_default()));
     active_window_events_ = std::make_unique<wayland::ActiveWindowEvents>(*active_window_);
   }
   return *active_window_;
@@ -190,7 +174,7 @@ void WaylandPlatform::ReadWindowTitle(WindowRef window, std::size_t max_bytes, s
 std::optional<PixelRect> WaylandPlatform::WindowOuterRect(WindowRef window) {
   const auto rect = ActiveWindow().OuterRect(window);
   if (!rect) return std::nullopt;
-  return Scaled(*rect, Scale());
+  return Zoomed(*rect, Scale());
 }
 
 // A Wayland client may activate a window only with a token from the compositor, which the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/wayland/wayland_connection.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace tavrik::wayland {
@@ -17,23 +18,11 @@ constexpr unsigned kVersion = 2;
 }  // namespace
 
 XdgOutputPlaces::XdgOutputPlaces(wl_display* display) : display_(display) {
-  if (display_ == nullptr) return;
-  // The globals on a queue of our own, so that asking for them dispatches nothing of GDK's.
-  wl_event_queue* queue = wl_display_create_queue(display_);
-  auto* display_on_queue = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(display_on_queue), queue);
-  wl_registry* registry = wl_display_get_registry(display_on_queue);
-  static const wl_registry_listener listener = {
-      .global = OnGlobal,
-      .global_remove = [](void*, wl_registry*, std::uint32_t) {},
-  };
-  wl_registry_add_listener(registry, &listener, this);
-  wl_display_roundtrip_queue(display_, queue);
-  wl_registry_destroy(registry);
-  wl_proxy_wrapper_destroy(display_on_queue);
   // The outputs' news then come with GDK's, whose loop reads and dispatches them.
-  if (manager_ != nullptr) wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(manager_), nullptr);
-  wl_event_queue_destroy(queue);
+  BindGlobalsOnce(display_, [this](wl_registry* registry, std::uint32_t name,
+                                   const char* interface, std::uint32_t version) {
+    return BindManager(registry, name, interface, version);
+  });
 }
 
 XdgOutputPlaces::~XdgOutputPlaces() {
@@ -41,12 +30,12 @@ XdgOutputPlaces::~XdgOutputPlaces() {
   if (manager_ != nullptr) zxdg_output_manager_v1_destroy(manager_);
 }
 
-void XdgOutputPlaces::OnGlobal(void* self, wl_registry* registry, unsigned name,
-                               const char* interface, unsigned version) {
-  auto* places = static_cast<XdgOutputPlaces*>(self);
-  if (places->manager_ != nullptr || std::strcmp(interface, "zxdg_output_manager_v1") != 0) return;
-  places->manager_ = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
-      registry, name, &zxdg_output_manager_v1_interface, std::min(version, kVersion)));
+wl_proxy* XdgOutputPlaces::BindManager(wl_registry* registry, std::uint32_t name,
+                                       const char* interface, std::uint32_t version) {
+  if (manager_ != nullptr || std::strcmp(interface, "zxdg_output_manager_v1") != 0) return nullptr;
+  manager_ = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
+      registry, name, &zxdg_output_manager_v1_interface, std::min<std::uint32_t>(version, kVersion)));
+  return reinterpret_cast<wl_proxy*>(manager_);
 }
 
 void XdgOutputPlaces::Watch(wl_output* output) {

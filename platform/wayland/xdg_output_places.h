@@ -13,6 +13,7 @@
 
 struct wl_display;
 struct wl_output;
+struct wl_proxy;
 struct wl_registry;
 struct wl_event_queue;
 struct zxdg_output_manager_v1;
@@ -44,8 +45,9 @@ class XdgOutputPlaces {
     PixelRect pending{};
     std::optional<PixelRect> told;
   };
-  static void OnGlobal(void* self, wl_registry* registry, unsigned name, const char* interface,
-                       unsigned version);
+  // Binds xdg-output's manager when it is the one offered and none is bound yet.
+  wl_proxy* BindManager(wl_registry* registry, std::uint32_t name, const char* interface,
+                        std::uint32_t version);
   static void OnDone(void* place, zxdg_output_v1*);
 
   wl_display* display_;

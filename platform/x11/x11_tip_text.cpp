@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "skin/pixel_box.h"
+
 namespace tavrik::x11 {
 namespace {
 
@@ -19,12 +21,12 @@ const FcChar8* Utf8(const std::string& text, std::size_t from = 0) {
 
 // A box around the pixels that text would touch, drawn with its pen at x, y.
 struct Ink {
-  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
-  bool Empty() const { return right <= left || bottom <= top; }
+  PixelRect box;
   bool Within(int min_x, int min_y, int max_x, int max_y) const {
-    return Empty() || (left >= min_x && top >= min_y && right <= max_x && bottom <= max_y);
+    return Empty(box) ||
+           (box.left >= min_x && box.top >= min_y && box.right <= max_x && box.bottom <= max_y);
   }
-  bool EndsBy(int x) const { return Empty() || right <= x; }
+  bool EndsBy(int x) const { return Empty(box) || box.right <= x; }
 };
 
 Ink InkOf(XftFont* font, const std::string& text, std::size_t from, std::size_t to, int x, int y,
@@ -33,7 +35,7 @@ Ink InkOf(XftFont* font, const std::string& text, std::size_t from, std::size_t 
   XftTextExtentsUtf8(fl_display, font, Utf8(text, from), static_cast<int>(to - from), &glyphs);
   if (advance != nullptr) *advance = glyphs.xOff;
   // The glyph box's x and y reach from its top-left corner to the pen.
-  return {x - glyphs.x, y - glyphs.y, x - glyphs.x + glyphs.width, y - glyphs.y + glyphs.height};
+  return {{x - glyphs.x, y - glyphs.y, x - glyphs.x + glyphs.width, y - glyphs.y + glyphs.height}};
 }
 
 // The colour as FLTK's own text drawing hands it to Xft, so the glyphs blend the same.

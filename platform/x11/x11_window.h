@@ -42,21 +42,18 @@ class ClockWindow : public Fl_Window {
   bool PutPicture();
   // The pixels that go to the window: the picture, or with an alpha visual the picture with
   // its alpha, opaque inside the outline and clear outside.
-  const std::vector<std::uint32_t>& Shown() const { return argb_ ? argb_pixels_ : pixels_; }
+  const std::vector<std::uint32_t>& Shown() const {
+    return argb_ ? argb_pixels_ : shown_.pixels;
+  }
   void UpdateArgbPixels();
-  // The part of the window where `picture` differs from the one shown, in pixels; the
-  // picture at `factor` has the size of the one shown.
-  XRectangle ChangedArea(const PixelImage& picture, int factor) const;
 
-  std::vector<std::uint32_t> pixels_;  // the picture as shown, zoom included
-  int factor_ = 0;                     // the zoom of pixels_
+  PixelImage shown_;  // the picture as shown, zoom included
+  PixelImage next_;   // the next one, made beside it and swapped in
   std::vector<unsigned char> rgb_;     // for screens whose format needs FLTK's conversion
   DirectPicture direct_;
   std::optional<ArgbVisual> argb_;
   std::vector<std::uint32_t> argb_pixels_;
   std::vector<PixelRect> outline_;
-  int picture_width_ = 0;
-  int picture_height_ = 0;
 };
 
 }  // namespace tavrik::x11
