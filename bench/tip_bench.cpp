@@ -1,17 +1,20 @@
-// What a tick costs the hover tip on a real X server: the changed tail repainted in place
-// (a fill and a glyph request) against the plain repaint, FLTK drawing the whole box and its
-// text. Run under Xvfb:  xvfb-run -a tavrik_tip_bench
+// What a tick costs the hover tip on a real X server: FLTK's plain repaint of the whole box
+// and its text. Run under Xvfb:  xvfb-run -a tavrik_tip_bench
+// Measured on 2027-01-04 (15 cores, Xvfb, RelWithDebInfo, 5 repetitions): 70.8 us a tick, 28.3
+// us of it the watch's processor time; the changed tail painted in place through FLTK's
+// internal Xft font (commit 3caa33f) took 62.5 and 23.5 us. 5 us twice a second, only while
+// the pointer rests on the watch, was not worth reaching into the toolkit's internals.
 #include <benchmark/benchmark.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xlib.h>
 
 #include <array>
 #include <string>
 
-#include "platform/x11/x11_tip_text.h"
 
 namespace tavrik::x11 {
 namespace {
@@ -54,25 +57,6 @@ bool Shown(Tip& tip) {
   XSync(fl_display, False);
   return true;
 }
-
-void BM_TipTailRepaint(benchmark::State& state) {
-  Tip tip;
-  if (!Shown(tip)) return state.SkipWithError("no X display");
-  TipTextPainter painter;
-  fl_font(FL_HELVETICA, kTextPixels);
-  const TipBox box{tip.w(), tip.h(), kBackground, FL_BLACK};
-  int which = 0;
-  for (auto _ : state) {
-    const std::string& shown = kSeconds[which];
-    which ^= 1;
-    if (!painter.RepaintChangedTail(fl_xid(&tip), box, shown, kSeconds[which])) {
-      return state.SkipWithError("the tail was not repainted");
-    }
-    XSync(fl_display, False);  // and its requests handled by the server
-  }
-  painter.Release();
-}
-BENCHMARK(BM_TipTailRepaint);
 
 void BM_TipPlainRepaint(benchmark::State& state) {
   Tip tip;

@@ -1,3 +1,5 @@
+// The layer window and its place: the GTK window on its layer and output, its scale and
+// surface, the stand-in a drag moves, and which presenter shows the picture.
 #include "platform/wayland/layer_window.h"
 
 #include <gdk/gdkwayland.h>
@@ -6,9 +8,8 @@
 
 #include <algorithm>
 
-#include "platform/posix/core_button.h"
+#include "platform/wayland/gtk_tip_style.h"
 #include "skin/picture_steps.h"
-#include "skin/pixel_box.h"
 #include "skin/scale.h"
 
 namespace tavrik::wayland {
@@ -16,25 +17,6 @@ namespace {
 
 constexpr char kCaption[] = "Tavrik";
 constexpr char kNamespace[] = "tavrik";
-
-// The tip as the other builds draw theirs: black text on the classic pale yellow, in a
-// one-pixel black frame, rather than the theme's.
-constexpr char kTipStyle[] =
-    "tooltip, tooltip.background { background-color: #ffffe1; background-image: none;"
-    " border: 1px solid black; border-radius: 0; box-shadow: none; padding: 0; margin: 0; }"
-    "tooltip decoration { box-shadow: none; border-radius: 0; }"
-    "tooltip * { padding: 0; margin: 0; }"
-    "tooltip label { color: black; text-shadow: none; padding: 2px 3px;"
-    " font: 9pt \"Noto Sans CJK JP\"; }";
-
-void StyleTips(GtkWidget* widget) {
-  GtkCssProvider* style = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(style, kTipStyle, -1, nullptr);
-  gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(widget),
-                                            GTK_STYLE_PROVIDER(style),
-                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(style);
-}
 
 // The window's own Wayland surface, once it has one.
 wl_surface* SurfaceOf(GtkWidget* widget) {
@@ -47,6 +29,11 @@ wl_surface* SurfaceOf(GtkWidget* widget) {
 
 LayerWindow::LayerWindow(ClockEvents& events, SurfaceGlobals* globals)
     : events_(events), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), globals_(globals) {
+  if (globals_ != nullptr) {
+    own_ = std::make_unique<OwnBufferPicture>(*globals_, [this] {
+      if (OwnBuffers()) ShowOwn(Whole());
+    });
+  }
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_set_title(window, kCaption);
   gtk_window_set_decorated(window, FALSE);
@@ -84,13 +71,10 @@ LayerWindow::LayerWindow(ClockEvents& events, SurfaceGlobals* globals)
 }
 
 LayerWindow::~LayerWindow() {
-  if (show_soon_ != 0) g_source_remove(show_soon_);
-  exact_.reset();
+  own_.reset();  // the subsurface, before the surface it hangs on
   preferred_.reset();
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
-  if (pattern_ != nullptr) cairo_pattern_destroy(pattern_);
-  if (surface_ != nullptr) cairo_surface_destroy(surface_);
 }
 
 PixelRect LayerWindow::Layout() const { return layout_; }
@@ -102,7 +86,7 @@ void LayerWindow::Resize(PixelSize layout_size) {
   gtk_widget_set_size_request(window_, w, h);
   gtk_window_resize(GTK_WINDOW(window_), w, h);
   ApplyInputRegion();
-  if (OwnBuffers()) ShowOwnSoon();  // the viewport spans the new size
+  if (OwnBuffers()) own_->ShowSoon();  // the viewport spans the new size
 }
 
 void LayerWindow::MoveTo(PixelPoint layout_top_left, const Output& output) {
@@ -149,7 +133,7 @@ LayerWindow& LayerWindow::StartStandIn(ClockEvents& quiet, const Output& output)
   stand_in_->Rebuild({0, 0, picture_.width, picture_.height});
   stand_in_->Show();
   picture_hidden_ = true;
-  if (exact_) exact_->Hide();  // kept, for the same reason as it is made at the map
+  if (own_) own_->Hide();  // kept, for the same reason as it is made at the map
   if (!OwnBuffers()) gtk_widget_queue_draw(window_);
   return *stand_in_;
 }
@@ -157,7 +141,7 @@ LayerWindow& LayerWindow::StartStandIn(ClockEvents& quiet, const Output& output)
 void LayerWindow::EndStandIn() {
   picture_hidden_ = false;
   if (OwnBuffers()) {
-    ShowOwnSoon();
+    own_->ShowSoon();
   } else {
     gtk_widget_queue_draw(window_);
   }
@@ -167,7 +151,7 @@ void LayerWindow::EndStandIn() {
 void LayerWindow::SetScale(int scale120) {
   const bool was_own = OwnBuffers();
   scale120_ = std::max(scale120, 1);
-  if (was_own && !OwnBuffers()) exact_.reset();
+  if (was_own && !OwnBuffers()) own_->Forget();
   if (!was_own && OwnBuffers()) gtk_widget_queue_draw(window_);  // GTK's picture goes
 }
 
@@ -177,33 +161,13 @@ bool LayerWindow::OwnBuffers() const {
 
 PixelRect LayerWindow::Whole() const { return {0, 0, picture_.width, picture_.height}; }
 
-void LayerWindow::ShowOwnSoon() {
-  if (show_soon_ != 0) return;
-  show_soon_ = g_idle_add(
-      +[](void* self) {
-        auto* window = static_cast<LayerWindow*>(self);
-        window->show_soon_ = 0;
-        if (window->OwnBuffers()) window->ShowOwn(window->Whole());
-        return G_SOURCE_REMOVE;
-      },
-      this);
-}
-
-void LayerWindow::ShowOwn(PixelRect changed) {
-  if (show_soon_ != 0) {  // what waits is shown now, with the rest
-    g_source_remove(show_soon_);
-    show_soon_ = 0;
-    changed = Whole();
-  }
+void LayerWindow::ShowOwn(const PixelRect& changed) {
+  const PixelRect box = own_->TakeWaiting(changed, Whole());
   wl_surface* parent = SurfaceOf(window_);
   if (picture_hidden_ || parent == nullptr || picture_.width == 0) return;
-  if (!exact_ || exact_->parent() != parent) {
-    exact_.reset();
-    exact_ = std::make_unique<ExactSurface>(*globals_, parent);
-  }
   const int w = layout_.right - layout_.left, h = layout_.bottom - layout_.top;
-  exact_->Show(argb_, picture_.width, picture_.height, changed,
-               {DeviceLength(w, scale120_), DeviceLength(h, scale120_), w, h});
+  own_->Show(parent, argb_, picture_.width, picture_.height, box,
+             {DeviceLength(w, scale120_), DeviceLength(h, scale120_), w, h});
 }
 
 void LayerWindow::Rescale(int scale120) {
@@ -219,7 +183,7 @@ void LayerWindow::OnPreferredScale(std::function<void(int)> handler) {
 }
 
 void LayerWindow::OnUnmap(GtkWidget*, LayerWindow* self) {
-  self->exact_.reset();
+  if (self->own_) self->own_->Forget();
   self->preferred_.reset();
 }
 
@@ -243,115 +207,26 @@ void LayerWindow::SetOutline(std::vector<PixelRect> rects, int scale120) {
   ApplyInputRegion();
 }
 
-void LayerWindow::SetTip(const std::string& text) {
-  if (text == tip_) return;
-  const bool had_tip = !tip_.empty();
-  tip_ = text;  // the same length every second: no allocation
-  if (had_tip != !tip_.empty()) gtk_widget_set_has_tooltip(window_, !tip_.empty());
-  // A shown tip follows the ticks; a hidden one is asked for its text when it shows.
-  if (hovered_) gtk_widget_trigger_tooltip_query(window_);
-}
-
-void LayerWindow::GrabPointerEvents(std::function<void(const GdkEvent&)> handler) {
-  grab_ = std::move(handler);
-}
-
 void LayerWindow::Rebuild(const PixelRect& changed) {
   const int w = picture_.width, h = picture_.height;
   if (w == 0 || h == 0) return;
-  const bool same_size = surface_ != nullptr && cairo_image_surface_get_width(surface_) == w &&
-                         cairo_image_surface_get_height(surface_) == h;
-  if (same_size) cairo_surface_flush(surface_);
+  drawn_.WillWrite(w, h);
   // Outside the outline nothing at all: the compositor shows what lies beneath.
   MaskToOutline(argb_, picture_, outline_ ? &*outline_ : nullptr);
   if (OwnBuffers()) {
     if (changed == Whole()) {
-      ShowOwnSoon();
+      own_->ShowSoon();
     } else {
       ShowOwn(changed);
     }
     return;
   }
-  if (same_size) {
-    cairo_surface_mark_dirty(surface_);  // the same memory, which the surface draws from
-  } else {
-    if (pattern_ != nullptr) cairo_pattern_destroy(pattern_);
-    if (surface_ != nullptr) cairo_surface_destroy(surface_);
-    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb_.data()),
-                                                   CAIRO_FORMAT_ARGB32, w, h, w * 4);
-    pattern_ = cairo_pattern_create_for_surface(surface_);
-    cairo_pattern_set_filter(pattern_, CAIRO_FILTER_NEAREST);
-  }
   // GTK draws at a whole scale only.
-  const int scale = std::max(scale120_ / kScaleDenominator, 1);
-  cairo_surface_set_device_scale(surface_, scale, scale);
-  if (Empty(changed)) return;
-  const int left = FloorDivide(changed.left, scale), top = FloorDivide(changed.top, scale);
-  gtk_widget_queue_draw_area(window_, left, top, CeilDivide(changed.right, scale) - left,
-                             CeilDivide(changed.bottom, scale) - top);
-}
-
-void LayerWindow::ApplyInputRegion() {
-  if (!outline_ || !gtk_widget_get_realized(window_)) return;
-  cairo_region_t* region = cairo_region_create();
-  // Every layout pixel that shows any of the outline's device pixels.
-  const auto low = [&](int device) { return FloorDivide(device * kScaleDenominator, scale120_); };
-  const auto high = [&](int device) { return CeilDivide(device * kScaleDenominator, scale120_); };
-  for (const PixelRect& r : *outline_) {
-    const cairo_rectangle_int_t logical{low(r.left), low(r.top), high(r.right) - low(r.left),
-                                        high(r.bottom) - low(r.top)};
-    cairo_region_union_rectangle(region, &logical);
-  }
-  gtk_widget_input_shape_combine_region(window_, region);
-  cairo_region_destroy(region);
+  drawn_.Written(window_, argb_, w, h, std::max(scale120_ / kScaleDenominator, 1), changed);
 }
 
 int LayerWindow::OnDraw(GtkWidget*, void* cairo, LayerWindow* self) {
-  auto* cr = static_cast<cairo_t*>(cairo);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (self->surface_ == nullptr || self->picture_hidden_ || self->OwnBuffers()) {
-    cairo_set_source_rgba(cr, 0, 0, 0, 0);
-  } else {
-    cairo_set_source(cr, self->pattern_);
-  }
-  cairo_paint(cr);
-  return TRUE;
-}
-
-int LayerWindow::OnButton(GtkWidget*, GdkEvent* event, LayerWindow* self) {
-  if (self->grab_) {
-    self->grab_(*event);
-    return TRUE;
-  }
-  if (event->type != GDK_BUTTON_PRESS) return TRUE;  // double clicks are two presses already
-  self->last_press_ = {static_cast<int>(event->button.x), static_cast<int>(event->button.y)};
-  if (const int button = CoreButton(event->button.button)) self->events_.OnMouseDown(button);
-  return TRUE;
-}
-
-int LayerWindow::OnMotion(GtkWidget*, GdkEvent* event, LayerWindow* self) {
-  self->hovered_ = true;
-  if (self->grab_) {
-    self->grab_(*event);
-    return TRUE;
-  }
-  self->events_.OnMouseMove();
-  return FALSE;  // the tooltip machinery sees it too
-}
-
-int LayerWindow::OnLeave(GtkWidget*, GdkEvent*, LayerWindow* self) {
-  self->hovered_ = false;
-  return FALSE;
-}
-
-int LayerWindow::OnTipQuery(GtkWidget*, int, int, int, void* tooltip, LayerWindow* self) {
-  if (self->tip_.empty()) return FALSE;
-  gtk_tooltip_set_text(static_cast<GtkTooltip*>(tooltip), self->tip_.c_str());
-  return TRUE;
-}
-
-int LayerWindow::OnDelete(GtkWidget*, GdkEvent*, LayerWindow* self) {
-  if (self->closed_) self->closed_();
+  self->drawn_.Paint(static_cast<cairo_t*>(cairo), !self->picture_hidden_ && !self->OwnBuffers());
   return TRUE;
 }
 

@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/wayland/exact_surface.h"
+#include "platform/wayland/gtk_drawn_picture.h"
+#include "platform/wayland/own_buffer_picture.h"
 #include "platform/wayland/wayland_outputs.h"
 
 typedef struct _GtkWidget GtkWidget;
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_pattern cairo_pattern_t;
 typedef union _GdkEvent GdkEvent;
 
 namespace tavrik::wayland {
@@ -83,11 +82,7 @@ class LayerWindow {
   bool OwnBuffers() const;
   PixelRect Whole() const;
   // `changed` in device pixels since the picture last given to the subsurface.
-  void ShowOwn(PixelRect changed);
-  // The whole picture, once the work at hand is done: a new zoom brings a new size, outline
-  // and picture one after another, and the compositor should see only the last of them, as
-  // GTK's frame clock would show it.
-  void ShowOwnSoon();
+  void ShowOwn(const PixelRect& changed);
   // `changed` in device pixels: only that part is drawn again.
   void Rebuild(const PixelRect& changed);
   void ApplyInputRegion();
@@ -100,14 +95,14 @@ class LayerWindow {
   PixelImage blocks_;   // the next picture, made in the same memory every tick
   int scale120_ = 120;
   SurfaceGlobals* globals_;
-  std::unique_ptr<ExactSurface> exact_;
-  unsigned show_soon_ = 0;  // the idle source of ShowOwnSoon
+  // Who shows the picture: buffers of our own where the compositor offers what they need,
+  // else GTK's drawing.
+  std::unique_ptr<OwnBufferPicture> own_;
+  GtkDrawnPicture drawn_;
   std::unique_ptr<PreferredScale> preferred_;
   std::function<void(int)> preferred_changed_;
   std::optional<std::vector<PixelRect>> outline_;  // in device pixels
-  std::vector<std::uint32_t> argb_;
-  cairo_surface_t* surface_ = nullptr;
-  cairo_pattern_t* pattern_ = nullptr;  // draws surface_, kept so a frame makes none
+  std::vector<std::uint32_t> argb_;  // the picture with its alpha, which both presenters show
   std::string tip_;
   bool hovered_ = false;  // the pointer is over the watch, where a tip may show
   PixelPoint last_press_{};

@@ -18,8 +18,6 @@ constexpr Fl_Color kTextColour = FL_BLACK;
 
 }  // namespace
 
-HoverTip::TipWindow::~TipWindow() { painter_.Release(); }
-
 void HoverTip::TipWindow::draw() {
   // A window's x() and y() are its place on the screen; its own drawing starts at 0, 0. The
   // whole box is painted each time, so no earlier text shows through the new.
@@ -27,26 +25,6 @@ void HoverTip::TipWindow::draw() {
   fl_color(kTextColour);
   fl_font(labelfont(), labelsize());
   fl_draw(text_.c_str(), 0, 0, w(), h(), FL_ALIGN_CENTER, nullptr, 0);
-  painted_ = text_;
-}
-
-void HoverTip::TipWindow::hide() {
-  painter_.Release();  // FLTK destroys the X window as it hides it
-  painted_.clear();
-  Fl_Menu_Window::hide();
-}
-
-void HoverTip::TipWindow::Repaint() {
-  // A whole paint already due (first show, exposure, a new size) paints the new text too.
-  if (damage() == 0 && !painted_.empty()) {
-    fl_font(labelfont(), labelsize());
-    const TipBox tip_box{w(), h(), color(), kTextColour};
-    if (painter_.RepaintChangedTail(fl_xid(this), tip_box, painted_, text_)) {
-      painted_ = text_;
-      return;
-    }
-  }
-  redraw();
 }
 
 HoverTip::HoverTip() = default;
@@ -57,7 +35,7 @@ void HoverTip::SetText(const std::string& text) {
   text_ = text;
   if (!window_ || !window_->shown() || !window_->visible()) return;
   FitToText();
-  window_->Repaint();
+  window_->redraw();
 }
 
 void HoverTip::Hover(int root_x, int root_y) {
@@ -90,13 +68,11 @@ void HoverTip::Show() {
   monitor_ = MonitorAt({anchor_x_, anchor_y_}, ListMonitors(fl_display));
   FitToText();
   window_->show();
-  window_->Repaint();
 }
 
 void HoverTip::FitToText() {
   // In points, as the desktop's own tips: the display is open by the time a tip shows.
   const int text_size = PointsToPixels(fl_display, kSmallTextPoints);
-  if (text_size != window_->labelsize()) window_->redraw();  // no tail repaint in another size
   window_->labelsize(text_size);
   fl_font(window_->labelfont(), window_->labelsize());
   int w = 0, h = 0;

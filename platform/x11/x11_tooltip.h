@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/x11/x11_tip_text.h"
 
 namespace tavrik::x11 {
 
@@ -31,20 +30,15 @@ class HoverTip {
   void FitToText();
 
   // An FLTK window takes its label as its title and never draws it, so the tip paints its
-  // text itself: whole when it shows, is exposed or changes size, else only what changed.
+  // text itself, the whole box each time: a tick's repaint of so small a window costs about
+  // what one of its changed characters alone would (bench/tip_bench.cpp).
   class TipWindow : public Fl_Menu_Window {
    public:
     explicit TipWindow(const std::string& text) : Fl_Menu_Window(1, 1), text_(text) {}
-    ~TipWindow() override;
     void draw() override;
-    void hide() override;
-    // Brings the screen to the current text.
-    void Repaint();
 
    private:
     const std::string& text_;
-    std::string painted_;  // what the screen shows, "" until the first whole paint
-    TipTextPainter painter_;
   };
 
   // Made at the first hover: until then the watch needs neither the window nor its fonts.
