@@ -62,21 +62,47 @@ void AskWindowManagerToMove(Window xid, int root_x, int root_y) {
 // pointer leave, the moves, and the pointer coming back in when the move is over. Xwayland
 // under mutter is never told that the button went up, so that is the one sign there. Crossings
 // before the first move are none: the pointer may slip off the watch before the window
-// manager takes it.
+// manager takes it. Nor is a crossing at the place where the X server last saw the pointer:
+// Xwayland's pointer stands still while the compositor moves the window, so a window moved
+// from the first motion on (mutter 48) passes under it, in and out, mid-move; a pointer that
+// truly comes back arrives somewhere new.
 struct PointerBack {
   Window window;
+  int last_root_x, last_root_y;  // where the X server last saw the pointer
   bool moved = false;
   bool back = false;
 };
+
+// Whether the pointer is elsewhere than when last seen; it is seen there from now on.
+bool PointerMovedSince(PointerBack& watch, int root_x, int root_y) {
+  const bool moved = root_x != watch.last_root_x || root_y != watch.last_root_y;
+  watch.last_root_x = root_x;
+  watch.last_root_y = root_y;
+  return moved;
+}
 
 int WatchThePointerComeBack(void* event, void* data) {
   const auto* e = static_cast<const XEvent*>(event);
   auto* watch = static_cast<PointerBack*>(data);
   if (e->xany.window != watch->window) return 0;
-  if (e->type == ConfigureNotify) {
-    watch->moved = true;
-  } else if (watch->moved && (e->type == EnterNotify || e->type == ButtonPress)) {
-    watch->back = true;
+  switch (e->type) {
+    case ConfigureNotify:
+      watch->moved = true;
+      break;
+    case EnterNotify:
+      if (PointerMovedSince(*watch, e->xcrossing.x_root, e->xcrossing.y_root) && watch->moved) {
+        watch->back = true;
+      }
+      break;
+    case LeaveNotify:
+      PointerMovedSince(*watch, e->xcrossing.x_root, e->xcrossing.y_root);
+      break;
+    case MotionNotify:
+      PointerMovedSince(*watch, e->xmotion.x_root, e->xmotion.y_root);
+      break;
+    case ButtonPress:
+      if (watch->moved) watch->back = true;
+      break;
   }
   return 0;  // FLTK handles the event as ever
 }
@@ -86,7 +112,7 @@ int WatchThePointerComeBack(void* event, void* data) {
 void DragWindowThroughWindowManager(Fl_Window& window) {
   if (!window.shown()) return;
   const Window xid = fl_xid(&window);
-  PointerBack watch{xid};
+  PointerBack watch{xid, Fl::event_x_root(), Fl::event_y_root()};
   Fl::add_system_handler(WatchThePointerComeBack, &watch);
   AskWindowManagerToMove(xid, Fl::event_x_root(), Fl::event_y_root());
   // FLTK learns each new place from the window manager's configure events meanwhile.
