@@ -1,8 +1,11 @@
 // A native window of one colour under a given title, for the follow tests to find on the
 // screen as a person would: solid_window TITLE RRGGBB WIDTH HEIGHT. No decoration of its own,
-// so what the compositor draws around it is the compositor's.
+// so what the compositor draws around it is the compositor's. Each press it gets, it tells on
+// its output as "press BUTTON X Y" (in its own pixels), for the cases of what lies beneath the
+// watch.
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +16,13 @@ gboolean PaintSolid(GtkWidget*, cairo_t* cairo, gpointer colour) {
   cairo_set_source_rgb(cairo, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
                        (rgb & 0xff) / 255.0);
   cairo_paint(cairo);
+  return TRUE;
+}
+
+gboolean TellPress(GtkWidget*, GdkEventButton* event, gpointer) {
+  std::printf("press %u %d %d\n", event->button, static_cast<int>(event->x),
+              static_cast<int>(event->y));
+  std::fflush(stdout);
   return TRUE;
 }
 
@@ -28,6 +38,8 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), std::atoi(argv[3]), std::atoi(argv[4]));
   gtk_widget_set_app_paintable(window, TRUE);
   g_signal_connect(window, "draw", G_CALLBACK(PaintSolid), &colour);
+  gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(window, "button-press-event", G_CALLBACK(TellPress), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show(window);
   gtk_main();

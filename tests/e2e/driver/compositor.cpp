@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -44,6 +45,21 @@ std::vector<std::uint32_t> Screenshot::Crop(const Rect& area) const {
     }
   }
   return out;
+}
+
+std::optional<Rect> Screenshot::BoxOf(std::uint32_t colour) const {
+  int left = width, top = height, right = -1, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (At(x, y) != colour) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return std::nullopt;
+  return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 std::unique_ptr<Compositor> Compositor::Start(CompositorKind kind) {

@@ -41,6 +41,8 @@ struct Screenshot {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   // The area's pixels row by row, as XSession::ScreenPixels gives them.
   std::vector<std::uint32_t> Crop(const Rect& area) const;
+  // The bounding box of the pixels of that colour; none where it does not show.
+  std::optional<Rect> BoxOf(std::uint32_t colour) const;
 };
 
 class Compositor {

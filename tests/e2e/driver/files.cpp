@@ -27,6 +27,15 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+std::string LinesStartingWith(const std::filesystem::path& path, const std::string& prefix) {
+  std::string found;
+  std::istringstream lines(ReadFile(path).value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(prefix)) found += line + "\n";
+  }
+  return found;
+}
+
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;

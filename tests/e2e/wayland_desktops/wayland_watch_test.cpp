@@ -84,22 +84,6 @@ std::optional<std::pair<int, int>> HighlightedRows(const Screenshot& shot, const
   return std::make_pair(first, last);
 }
 
-// The bounding box of the pixels of one colour.
-std::optional<Rect> BoxOf(const Screenshot& shot, std::uint32_t colour) {
-  int left = shot.width, top = shot.height, right = -1, bottom = -1;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      if (shot.At(x, y) != colour) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  if (right < 0) return std::nullopt;
-  return Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
 // The window as a person sees it: its content grown by each line beside it that holds a pixel
 // the desktop's background (a step off here and there in sway's renderer) does not.
 Rect FramedBox(const Screenshot& shot, Rect box, std::uint32_t desktop, std::uint32_t content) {
@@ -204,12 +188,12 @@ class WaylandWatchTest : public SharedCompositorTest {
   std::vector<std::uint32_t> WatchPixels(int x = kWatchX, int y = kWatchY) {
     return Capture().Crop({x, y, kWatchWidth, kWatchHeight});
   }
-  // Shows any picture of the watch at that place: its outline's corners drawn, the patch
-  // around it.
-  bool WatchShownAt(int x, int y) {
+  // Shows any picture of the watch at that place: its outline's corners drawn, the patch (or
+  // the window of that colour) around it.
+  bool WatchShownAt(int x, int y, std::uint32_t around = kPatchColour) {
     const Screenshot shot = Capture();
-    return shot.At(x + 8, y + 1) != kPatchColour && shot.At(x + 1, y + 15) != kPatchColour &&
-           shot.At(x, y) == kPatchColour && shot.At(x + 24, y + 32) == kPatchColour;
+    return shot.At(x + 8, y + 1) != around && shot.At(x + 1, y + 15) != around &&
+           shot.At(x, y) == around && shot.At(x + 24, y + 32) == around;
   }
   std::optional<std::string> Ini(const std::string& key) {
     return IniValue(ReadFile(folder_.path() / "Tavrik.ini"), key);
@@ -267,14 +251,15 @@ class WaylandWatchTest : public SharedCompositorTest {
   }
 
   // A native window of one colour, placed where its user would put it; returns it as the screen
-  // shows it, frame included.
-  std::optional<Rect> OpenSolidWindow(ChildProcess& window, std::uint32_t colour) {
+  // shows it, frame included. What it tells of the presses it gets goes to `log`.
+  std::optional<Rect> OpenSolidWindow(ChildProcess& window, std::uint32_t colour,
+                                      const std::string& log = "") {
     auto env = compositor().WaylandClientEnvironment();
     env["GDK_BACKEND"] = "wayland";
     char hex[8];
     std::snprintf(hex, sizeof hex, "%06X", colour);
-    window.Start({{TAVRIK_SOLID_WINDOW, "Followed", hex, "300", "200"}, env, "", ""});
-    if (!WaitUntil([&] { return BoxOf(Capture(), colour).has_value(); })) return std::nullopt;
+    window.Start({{TAVRIK_SOLID_WINDOW, "Followed", hex, "300", "200"}, env, "", log});
+    if (!WaitUntil([&] { return Capture().BoxOf(colour).has_value(); })) return std::nullopt;
     if (GetParam() == CompositorKind::kSway) {
       ChildProcess swaymsg({{"/usr/bin/swaymsg", "-s", SwaySocket(compositor()),
                              "[title=\"Followed\"] floating enable, move position 500 300"},
@@ -286,7 +271,7 @@ class WaylandWatchTest : public SharedCompositorTest {
     }
     std::optional<Rect> box;
     WaitUntil([&] {
-      box = BoxOf(Capture(), colour);
+      box = Capture().BoxOf(colour);
       return box && box->width == 300 && box->height == 200;
     });
     const Screenshot shot = Capture();
@@ -361,6 +346,30 @@ TEST_P(WaylandWatchTest, ClicksOutsideTheOutlineReachTheWindowBeneathAndInsideTh
   EXPECT_EQ(press->xbutton.button, 1u) << "the click on the face reached the window beneath";
   EXPECT_EQ(press->xbutton.x, kWatchX + 1 - kPatch.x);
   EXPECT_EQ(press->xbutton.y, kWatchY + 1 - kPatch.y);
+}
+
+TEST_P(WaylandWatchTest, ClicksOutsideTheOutlineReachANativeWindowBeneathAndInsideTheWatch) {
+  constexpr std::uint32_t kColour = 0x2F4FB0;
+  const auto log = folder_.path() / "native.log";
+  ChildProcess window;
+  const auto outer = OpenSolidWindow(window, kColour, log.string());
+  ASSERT_TRUE(outer) << "the native window does not show";
+  const auto content = Capture().BoxOf(kColour);
+  ASSERT_TRUE(content);
+  const int x = content->x + 40, y = content->y + 40;
+  StartWatch("[LOCATION]\r\nX=" + TwipsText(x) + "\r\nY=" + TwipsText(y) + "\r\n");
+  ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(x, y, kColour); }))
+      << "the watch does not show over the native window";
+  // The presses the native window told of, one a line.
+  const auto presses = [&] { return LinesStartingWith(log, "press "); };
+  // The middle button on the face does nothing visible; the window beneath must not get it.
+  compositor().MovePointer(x + 12, y + 16);
+  compositor().Click(2);
+  compositor().MovePointer(x + 1, y + 1);  // a corner, outside the outline
+  compositor().Click(1);
+  EXPECT_TRUE(WaitUntil([&] { return !presses().empty(); }))
+      << "the click outside the outline did not reach the native window beneath";
+  EXPECT_EQ(presses(), "press 1 41 41\n") << "not the corner's click alone, at the pointer";
 }
 
 TEST_P(WaylandWatchTest, DragMovesTheWatchAndSavesWhereItLanded) {

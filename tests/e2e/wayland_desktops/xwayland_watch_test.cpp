@@ -2,9 +2,9 @@
 // it stands and how big, what the screen shows of it and around it, where the pointer's
 // presses go, what a drag does on the screen and in Tavrik.ini, the menu, the tip and follow
 // mode. Every case runs on each compositor, started once for all of them; what a compositor
-// gives an X client no way to do is in kLimits, with what was measured; the click's case checks
-// that it still is so, the drag's (which sway now and then lets through) that the file and the
-// screen agree on wherever the watch ended up.
+// or its Xwayland gives an X client no way to do is in kLimits, with what was measured and for
+// which Xwayland releases; the click's cases check that it still is so, the drag's (which sway
+// now and then lets through) that the file and the screen agree on wherever the watch ended up.
 #include "driver/shared_compositor.h"  // GoogleTest before Xlib, whose macros clash with it
 
 #include <X11/Xatom.h>
@@ -30,30 +30,49 @@ constexpr int kWidth = Compositor::kWidth, kHeight = Compositor::kHeight;
 constexpr std::uint32_t kBackdropColour = 0x4A7A3C;
 constexpr char kFakeDate[] = "2004/05/06 10:1";  // what every tip here begins with
 
-enum class Limited { kClickThrough, kDrag };
+constexpr std::uint32_t kNativeColour = 0x2F4FB0;  // the native window beneath
 
-// What a compositor does not let an X client do, as measured with sway 1.7 (wlroots 0.15),
-// KWin 5.27.5, mutter 43.8 and Xwayland 22.1.9.
+enum class Limited { kClickThrough, kClickThroughToNative, kDrag };
+
+// What a compositor does not let an X client do, as measured with Debian 12's sway 1.7
+// (wlroots 0.15), KWin 5.27.5, mutter 43.8 and Xwayland 22.1.9, Debian 13's sway 1.10.1 and
+// mutter 48.7 with Xwayland 24.1.6, and Debian 12's sway and KWin with Debian 13's Xwayland. A
+// limit holds for the Xwayland releases before `fixed_in_xwayland` (0: every one).
 struct Limit {
   CompositorKind compositor;
   Limited what;
+  int fixed_in_xwayland;
   const char* measured;
 };
+constexpr char kNoInputRegion[] =
+    "Xwayland 22.1 gives the watch's surface no input region from its X input shape, so the "
+    "compositor hands the watch a press anywhere in its 25 x 33 box: one a pixel inside its "
+    "top-left corner, outside the outline, over a native window lands on the watch (sway 1.7 "
+    "and KWin 5.27 with Xwayland 24.1.6 let it through; mutter 43 reads the shape itself)";
 constexpr Limit kLimits[] = {
-    {CompositorKind::kSway, Limited::kClickThrough,
-     "sway takes no input shape from an X window: the watch's surface takes the pointer in its "
-     "whole 25 x 33 box, so a press one pixel inside its top-left corner, outside the outline, "
-     "reaches the watch and not the window beneath"},
-    {CompositorKind::kSway, Limited::kDrag,
+    {CompositorKind::kSway, Limited::kClickThrough, 24,
+     "Xwayland 22.1 gives the watch's surface no input region from its X input shape, and sway "
+     "hands that surface the pointer in its whole 25 x 33 box, over an X window too: a press "
+     "one pixel inside its top-left corner, outside the outline, reaches the watch and not the "
+     "window beneath (sway 1.7 with Xwayland 24.1.6 lets it through)"},
+    {CompositorKind::kSway, Limited::kClickThroughToNative, 24, kNoInputRegion},
+    {CompositorKind::kKWin, Limited::kClickThroughToNative, 24, kNoInputRegion},
+    {CompositorKind::kSway, Limited::kDrag, 0,
      "sway ends the implicit grab of a press on an unmanaged Xwayland window at the first "
      "motion (the watch gets LeaveNotify, mode NotifyUngrab, no button held), so the watch "
-     "cannot follow a drag, and mostly stays where it was; a managed window, which could be "
-     "moved by sway, is centred and enlarged instead"},
+     "cannot follow a drag, and mostly stays where it was (sway 1.7 and 1.10); a managed "
+     "window, which could be moved by sway, is centred and enlarged instead"},
 };
 
-const Limit* LimitOf(CompositorKind compositor, Limited what) {
+// Xwayland's release as its X server tells it: 24.1.6 is 12401006.
+int XwaylandMajor(Display* display) { return XVendorRelease(display) / 100000 % 100; }
+
+const Limit* LimitOf(CompositorKind compositor, Limited what, int xwayland_major) {
   for (const Limit& limit : kLimits) {
-    if (limit.compositor == compositor && limit.what == what) return &limit;
+    if (limit.compositor == compositor && limit.what == what &&
+        (limit.fixed_in_xwayland == 0 || xwayland_major < limit.fixed_in_xwayland)) {
+      return &limit;
+    }
   }
   return nullptr;
 }
@@ -141,6 +160,17 @@ class XwaylandWatchTest : public SharedCompositorTest {
 
   Screenshot Shot() { return compositor().Capture(); }
   void PointerAway() { compositor().MovePointer(kWidth - 3, kHeight - 3); }
+  // The pointer comes to rest there as a hand brings it, its last step within the spot.
+  // Xwayland 24 keeps the motion of the step that brings the pointer onto a window, and
+  // applies it once more at the next button: a press straight after a jump of (11, 15) onto
+  // the watch went to (11, 15) further on, outside the outline, under sway 1.10.
+  void PointAt(int x, int y) {
+    compositor().MovePointer(x - 1, y - 1);
+    compositor().MovePointer(x, y);
+  }
+  const Limit* LimitHere(Limited what) {
+    return LimitOf(GetParam(), what, XwaylandMajor(x_->display()));
+  }
 
   Window StartTavrik(const std::string& ini, const std::string& faketime = kFakeStartTime) {
     const auto executable = folder_.path() / "tavrik";
@@ -229,14 +259,14 @@ TEST_P(XwaylandWatchTest, PressOutsideTheOutlineReachesTheWindowBeneathAndInside
         return WaitUntil([&] { return backdrop_->TakePress(); }, 500ms);
       },
       5s);
-  if (const Limit* limit = LimitOf(GetParam(), Limited::kClickThrough)) {
+  if (const Limit* limit = LimitHere(Limited::kClickThrough)) {
     RecordProperty("limit", limit->measured);
     EXPECT_FALSE(reached) << "no longer so: " << limit->measured;
   } else {
     EXPECT_TRUE(reached) << "the press outside the outline did not reach the window beneath";
   }
   // The right button on the watch opens its menu at the pointer.
-  compositor().MovePointer(312, 216);
+  PointAt(312, 216);
   compositor().Click(3);
   std::optional<Rect> menu;
   EXPECT_TRUE(WaitUntil([&] {
@@ -258,6 +288,52 @@ TEST_P(XwaylandWatchTest, PressOutsideTheOutlineReachesTheWindowBeneathAndInside
     })) << "the menu is not on the screen";
   }
   x_->PressKey("Escape");
+}
+
+TEST_P(XwaylandWatchTest, PressOutsideTheOutlineOverANativeWindowReachesItAndInsideTheWatch) {
+  // A native Wayland window of one colour, which tells of the presses it gets, wherever the
+  // compositor puts it (sway tiles it beside the backdrop); the watch on it.
+  const auto log = folder_.path() / "native.log";
+  auto env = compositor().WaylandClientEnvironment();
+  env["GDK_BACKEND"] = "wayland";
+  ChildProcess native(
+      {{TAVRIK_SOLID_WINDOW, "Beneath", "2F4FB0", "400", "300"}, env, "", log.string()});
+  std::optional<Rect> beneath;
+  ASSERT_TRUE(WaitUntil([&] {
+    beneath = Shot().BoxOf(kNativeColour);
+    return beneath && beneath->width >= 100 && beneath->height >= 100;
+  })) << "the native window does not show";
+  const int x = beneath->x + 40, y = beneath->y + 40;
+  const Window watch = StartTavrik(IniAt(x, y));
+  ASSERT_TRUE(WaitUntil([&] {
+    return WatchAt(watch) == Rect{x, y, 25, 33} && Shot().At(x + 12, y + 16) != kNativeColour;
+  })) << "the watch is not on the screen over the native window";
+  // The presses the native window told of, one a line.
+  const auto presses = [&] { return LinesStartingWith(log, "press "); };
+  // The middle button on the face does nothing visible; the window beneath must not get it.
+  PointAt(x + 12, y + 16);
+  compositor().Click(2);
+  // One pixel inside the box's top-left corner, outside the outline; the compositor may take
+  // the outline a moment after the window shows.
+  PointAt(x + 1, y + 1);
+  const bool reached = WaitUntil(
+      [&] {
+        compositor().Click(1);
+        return WaitUntil([&] { return presses().find("press 1") != std::string::npos; }, 500ms);
+      },
+      5s);
+  EXPECT_EQ(presses().find("press 2"), std::string::npos)
+      << "the press on the face reached the window beneath";
+  if (const Limit* limit = LimitHere(Limited::kClickThroughToNative)) {
+    RecordProperty("limit", limit->measured);
+    EXPECT_FALSE(reached) << "no longer so: " << limit->measured;
+  } else {
+    EXPECT_TRUE(reached) << "the press outside the outline did not reach the native window";
+    EXPECT_EQ(presses().substr(0, presses().find('\n')), "press 1 41 41")
+        << "not at the pointer in the window beneath; it told of:\n"
+        << ReadFile(log).value_or("");
+  }
+  PointerAway();
 }
 
 TEST_P(XwaylandWatchTest, StaysAboveAFocusedNativeWindow) {
@@ -293,7 +369,7 @@ TEST_P(XwaylandWatchTest, DragMovesItOnTheScreenAndSavesWhereItLanded) {
   ASSERT_TRUE(WaitUntil([&] { return WatchAt(watch) == Rect{300, 200, 25, 33}; }));
   // A hand's pace: each step waits for the watch to follow, so a window manager that takes
   // the move over a moment after the press has it from there on.
-  compositor().MovePointer(312, 216);
+  PointAt(312, 216);
   compositor().PressButton(1);
   for (int step = 1; step <= 10; ++step) {
     const int before = WatchAt(watch).x;
@@ -310,7 +386,7 @@ TEST_P(XwaylandWatchTest, DragMovesItOnTheScreenAndSavesWhereItLanded) {
   });
   EXPECT_TRUE(settled) << "the watch is at " << Describe(landed) << ", the file says "
                        << ReadFile(IniPath()).value_or("(nothing)");
-  if (const Limit* limit = LimitOf(GetParam(), Limited::kDrag)) {
+  if (const Limit* limit = LimitHere(Limited::kDrag)) {
     // Most drags there end at the first motion, but not every one: wherever the watch ended
     // up, the file must say so (the waits for a watch that does not follow let its hands move
     // on from the golden picture's time).
