@@ -1,6 +1,7 @@
 #include "platform/x11/x11_click_through.h"
 
 #include <FL/Fl.H>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
 #include "platform/x11/x11_error_trap.h"
@@ -9,18 +10,48 @@
 namespace tavrik::x11 {
 namespace {
 
-// Ten looks a second: a held Ctrl+Shift takes effect before the hand has reached a button.
+// Ten looks a second while Ctrl+Shift are held: the watch takes the pointer before the hand
+// has reached a button.
 constexpr double kPollSeconds = 0.1;
 
 }  // namespace
 
 ClickThrough::ClickThrough(Display* display, std::function<Window()> window,
                            std::function<PixelRect()> rect)
-    : display_(display), window_(std::move(window)), rect_(std::move(rect)) {}
+    : display_(display), window_(std::move(window)), rect_(std::move(rect)) {
+  // XInput 2 tells every client of each key press and release, whoever has the focus: the
+  // pointer is looked at only while the keys are held, and a watch left alone never wakes.
+  int event = 0, error = 0, major = 2, minor = 0;
+  raw_keys_ = XQueryExtension(display_, "XInputExtension", &xi_opcode_, &event, &error) &&
+              XIQueryVersion(display_, &major, &minor) == Success;
+}
+
+void ClickThrough::HearRawKeys(bool on) {
+  if (!raw_keys_) return;
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  if (on) {
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
+  }
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
+  XFlush(display_);
+}
+
+// Looks at the keys and the pointer now, and goes on looking while Ctrl+Shift are held (or
+// always, where the server cannot tell of keys).
+void ClickThrough::LookAgain() {
+  const bool held = Look();
+  Fl::remove_timeout(OnPoll, this);
+  if (on_ && (held || !raw_keys_)) Fl::add_timeout(kPollSeconds, OnPoll, this);
+}
 
 ClickThrough::~ClickThrough() {
   Fl::remove_timeout(OnPoll, this);
-  Fl::remove_system_handler(OnSystemEvent);
+  if (on_) {
+    Fl::remove_system_handler(OnSystemEvent);
+    HearRawKeys(false);
+  }
 }
 
 // A window manager frames the watch after it is mapped, and may frame it anew: the new frame
@@ -32,17 +63,22 @@ int ClickThrough::OnSystemEvent(void* event, void* self) {
     me.frames_emptied_ = false;
     me.Apply();
   }
+  if (e.type == GenericEvent && me.on_ && me.raw_keys_ && e.xcookie.extension == me.xi_opcode_ &&
+      (e.xcookie.evtype == XI_RawKeyPress || e.xcookie.evtype == XI_RawKeyRelease)) {
+    me.LookAgain();
+  }
   return 0;  // FLTK sees it too
 }
 
 void ClickThrough::Enable(bool on) {
   if (on && !on_) Fl::add_system_handler(OnSystemEvent, this);
   if (!on && on_) Fl::remove_system_handler(OnSystemEvent);
+  if (on != on_) HearRawKeys(on);
   on_ = on;
   taking_ = false;
   Fl::remove_timeout(OnPoll, this);
-  if (on_) Fl::add_timeout(kPollSeconds, OnPoll, this);
   Apply();
+  if (on_) LookAgain();
 }
 
 void ClickThrough::SetOutline(const std::vector<PixelRect>& outline) { outline_ = outline; }
@@ -93,7 +129,8 @@ void ClickThrough::Apply() {
   XFlush(display_);
 }
 
-bool ClickThrough::CtrlShiftOverWatch() {
+bool ClickThrough::CtrlShiftOverWatch(bool& held) {
+  held = false;
   Window root = None, child = None;
   int root_x = 0, root_y = 0, x = 0, y = 0;
   unsigned int mask = 0;
@@ -102,21 +139,24 @@ bool ClickThrough::CtrlShiftOverWatch() {
     return false;
   }
   constexpr unsigned int kCtrlShift = ControlMask | ShiftMask;
+  held = (mask & kCtrlShift) == kCtrlShift;
   const PixelRect r = rect_();
-  return (mask & kCtrlShift) == kCtrlShift && root_x >= r.left && root_x < r.right &&
-         root_y >= r.top && root_y < r.bottom;
+  return held && root_x >= r.left && root_x < r.right && root_y >= r.top && root_y < r.bottom;
+}
+
+bool ClickThrough::Look() {
+  bool held = false;
+  const bool taking = CtrlShiftOverWatch(held);
+  if (taking != taking_) {
+    taking_ = taking;
+    Apply();
+  }
+  return held;
 }
 
 void ClickThrough::OnPoll(void* self) {
   auto& me = *static_cast<ClickThrough*>(self);
-  if (!me.on_) return;
-  Fl::repeat_timeout(kPollSeconds, OnPoll, self);
-  // A menu opened with Ctrl+Shift held holds the pointer itself; the watch takes it back
-  // only while nothing of ours grabs it.
-  const bool taking = me.CtrlShiftOverWatch();
-  if (taking == me.taking_) return;
-  me.taking_ = taking;
-  me.Apply();
+  if (me.on_) me.LookAgain();
 }
 
 }  // namespace tavrik::x11

@@ -1,7 +1,8 @@
 // Click-through on X11: the watch's input shape is emptied, so every press goes to the window
-// beneath it. The X server tells anyone the keyboard's modifiers with the pointer's place, so
-// while Ctrl+Shift are held with the pointer over the watch it takes the pointer again, and
-// its Shift-menu can turn click-through off.
+// beneath it. The X server tells anyone of key presses (XInput 2's raw events) and the
+// keyboard's modifiers with the pointer's place, so while Ctrl+Shift are held with the
+// pointer over the watch it takes the pointer again, and its Shift-menu can turn
+// click-through off.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -31,7 +32,13 @@ class ClickThrough {
  private:
   static void OnPoll(void* self);
   static int OnSystemEvent(void* event, void* self);
-  bool CtrlShiftOverWatch();
+  // Whether Ctrl+Shift are held (into held) with the pointer over the watch.
+  bool CtrlShiftOverWatch(bool& held);
+  // Takes or lets go of the pointer as the keys and the pointer say; true while both keys
+  // are held.
+  bool Look();
+  void LookAgain();
+  void HearRawKeys(bool on);
   std::vector<Window> Frames(Window window);
 
   Display* display_;
@@ -41,6 +48,8 @@ class ClickThrough {
   bool on_ = false;
   bool taking_ = false;  // Ctrl+Shift held over the watch
   bool frames_emptied_ = false;
+  bool raw_keys_ = false;  // the server tells of every key (XInput 2)
+  int xi_opcode_ = 0;
 };
 
 }  // namespace tavrik::x11

@@ -5,7 +5,7 @@
 # What building the Linux watch needs.
 TAVRIK_BUILD_PACKAGES=(
   cmake make g++ pkg-config
-  libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxrandr-dev libxinerama-dev libpng-dev
+  libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxrandr-dev libxinerama-dev libxi-dev libpng-dev
   libgtk-3-dev libgtk-layer-shell-dev libwayland-dev  # the Wayland back-end
   wayland-protocols libwayland-bin  # its outputs' places (xdg-output), its fractional scale
   fonts-noto-cjk fonts-liberation fontconfig
