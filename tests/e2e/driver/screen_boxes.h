@@ -1,0 +1,28 @@
+// Boxes found in screenshots of a compositor's screen: where two captures differ, where a
+// colour lies, a window with its frame, a menu's highlighted item.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "driver/compositor.h"
+#include "driver/x_session.h"
+
+namespace e2e {
+
+// A box found on the screen: where the pixels differ from an earlier capture.
+std::optional<Rect> ChangedBox(const Screenshot& before, const Screenshot& after, const Rect& area,
+                               const Rect& ignored);
+
+// The selection colour of GTK's menus, a bright blue (53, 132, 228), unlike the desktops'.
+bool Highlighted(std::uint32_t pixel);
+
+// The rows of the highlighted item in a menu box's column, if any.
+std::optional<std::pair<int, int>> HighlightedRows(const Screenshot& shot, const Rect& menu);
+
+// The window as a person sees it: its content grown by each line beside it that holds a pixel
+// the desktop's background (a step off here and there in sway's renderer) does not.
+Rect FramedBox(const Screenshot& shot, Rect box, std::uint32_t desktop, std::uint32_t content);
+
+}  // namespace e2e
