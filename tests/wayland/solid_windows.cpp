@@ -13,18 +13,9 @@ using tavrik::PixelRect;
 
 // The bounding box of the pixels of one colour; empty when none shows.
 std::optional<PixelRect> BoxOf(const Screenshot& shot, std::uint32_t colour) {
-  std::optional<PixelRect> box;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      if (shot.At(x, y) != colour) continue;
-      if (!box) box = PixelRect{x, y, x + 1, y + 1};
-      box->left = std::min(box->left, x);
-      box->top = std::min(box->top, y);
-      box->right = std::max(box->right, x + 1);
-      box->bottom = std::max(box->bottom, y + 1);
-    }
-  }
-  return box;
+  const std::optional<Rect> box = shot.BoxOf(colour);
+  if (!box) return std::nullopt;
+  return PixelRect{box->x, box->y, box->x + box->width, box->y + box->height};
 }
 
 // sway's solid background comes out of its renderer a step off here and there.
@@ -77,15 +68,6 @@ std::string Hex(std::uint32_t colour) {
 
 }  // namespace
 
-std::string SwaySocket(const Compositor& compositor) {
-  if (compositor.kind() != CompositorKind::kSway) return "";
-  const std::string runtime = compositor.WaylandClientEnvironment().at("XDG_RUNTIME_DIR");
-  for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
-    if (entry.path().filename().string().starts_with("sway-ipc.")) return entry.path().string();
-  }
-  return "";
-}
-
 bool SolidWindows::Open(const SolidWindow& window, bool through_xwayland) {
   auto env =
       through_xwayland ? compositor_.XClientEnvironment() : compositor_.WaylandClientEnvironment();
@@ -103,10 +85,7 @@ bool SolidWindows::Open(const SolidWindow& window, bool through_xwayland) {
     const std::string command = "[title=\"" + std::string(window.title) +
                                 "\"] floating enable, move position " +
                                 std::to_string(window.sway_x) + " " + std::to_string(window.sway_y);
-    ChildProcess swaymsg(
-        {{"/usr/bin/swaymsg", "-s", SwaySocket(compositor_), command}, {}, "", ""});
-    int status = -1;
-    if (!swaymsg.WaitForExit(status, 20000) || status != 0) return false;
+    if (!SwayCommand(compositor_, {command})) return false;
   }
   return WaitUntil([&] {
     const auto box = BoxOf(compositor_.Capture(), window.colour);

@@ -10,6 +10,7 @@
 
 #include "driver/compositor.h"
 #include "driver/process.h"
+#include "driver/sway_socket.h"
 #include "platform/platform.h"
 
 namespace e2e {
@@ -23,9 +24,6 @@ struct SolidWindow {
 // Neither colour is any compositor's own; on KWin the second opens inside the first.
 inline constexpr SolidWindow kFirstWindow{"Follow first", 0xD02090, 400, 300, 100, 100};
 inline constexpr SolidWindow kSecondWindow{"Follow second", 0x20C060, 300, 200, 600, 300};
-
-// sway's IPC socket in its runtime folder; "" on the other compositors.
-std::string SwaySocket(const Compositor& compositor);
 
 class SolidWindows {
  public:

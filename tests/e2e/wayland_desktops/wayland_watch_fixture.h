@@ -21,6 +21,7 @@
 #include "driver/patch_window.h"
 #include "driver/process.h"
 #include "driver/screen_boxes.h"
+#include "driver/sway_socket.h"
 #include "driver/wait.h"
 #include "driver/x_session.h"
 #include "golden_picture.h"
@@ -32,24 +33,6 @@ namespace e2e {
 // The faked clock's start, and what every tip of these cases begins with.
 inline constexpr char kFakeStart[] = "@2004-05-06 10:10:15";
 inline constexpr char kFakeDate[] = "2004/05/06 10:1";
-
-inline std::string SwaySocket(const Compositor& compositor) {
-  const std::string runtime = compositor.WaylandClientEnvironment().at("XDG_RUNTIME_DIR");
-  for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
-    if (entry.path().filename().string().starts_with("sway-ipc.")) return entry.path().string();
-  }
-  return "";
-}
-
-// Sends sway a command, as its user would with swaymsg; its reply, if wanted, in `reply`.
-inline bool SwayCommand(const Compositor& compositor, const std::vector<std::string>& request,
-                        const std::filesystem::path& reply = {}) {
-  std::vector<std::string> argv{"/usr/bin/swaymsg", "-s", SwaySocket(compositor)};
-  argv.insert(argv.end(), request.begin(), request.end());
-  ChildProcess swaymsg({argv, {}, "", reply.string()});
-  int status = -1;
-  return swaymsg.WaitForExit(status, 20000) && status == 0;
-}
 
 class WaylandWatchTest : public SharedCompositorTest {
  protected:
@@ -172,13 +155,10 @@ class WaylandWatchTest : public SharedCompositorTest {
     window.Start({{TAVRIK_SOLID_WINDOW, "Followed", hex, "300", "200"}, env, "", log});
     if (!WaitUntil([&] { return Capture().BoxOf(colour).has_value(); })) return std::nullopt;
     if (GetParam() == CompositorKind::kSway) {
-      ChildProcess swaymsg({{"/usr/bin/swaymsg", "-s", SwaySocket(compositor()),
-                             "[title=\"Followed\"] floating enable, move position 500 300"},
-                            {},
-                            "",
-                            ""});
-      int status = -1;
-      if (!swaymsg.WaitForExit(status, 20000) || status != 0) return std::nullopt;
+      if (!SwayCommand(compositor(),
+                       {"[title=\"Followed\"] floating enable, move position 500 300"})) {
+        return std::nullopt;
+      }
     }
     std::optional<Rect> box;
     WaitUntil([&] {
