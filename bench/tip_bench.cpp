@@ -1,9 +1,9 @@
 // What a tick costs the hover tip on a real X server: FLTK's plain repaint of the whole box
 // and its text. Run under Xvfb:  xvfb-run -a tavrik_tip_bench
-// Measured on 2027-01-04 (15 cores, Xvfb, RelWithDebInfo, 5 repetitions): 70.8 us a tick, 28.3
-// us of it the watch's processor time; the changed tail painted in place through FLTK's
-// internal Xft font (commit 3caa33f) took 62.5 and 23.5 us. 5 us twice a second, only while
-// the pointer rests on the watch, was not worth reaching into the toolkit's internals.
+// Measured on 2027-01-04 (15 cores, Xvfb, RelWithDebInfo, 5 repetitions): 70.8 us a tick,
+// 28.3 us of it the watch's processor time; the changed tail painted in place through FLTK's
+// internal Xft font (this bench as of commit 30acfb0) took 62.5 and 23.5 us. 5 us twice a
+// second, only while the pointer rests on the watch, was not worth the toolkit's internals.
 #include <benchmark/benchmark.h>
 
 #include <FL/Fl.H>
