@@ -85,12 +85,15 @@ void Compositor::SetScale(double) {
 std::map<std::string, std::string> Compositor::XClientEnvironment() const {
   std::map<std::string, std::string> env{{"DISPLAY", x_display_}, {"WAYLAND_DISPLAY", ""}};
   if (!x_authority_.empty()) env["XAUTHORITY"] = x_authority_;
+  env.insert(client_environment_.begin(), client_environment_.end());
   return env;
 }
 
 std::map<std::string, std::string> Compositor::WaylandClientEnvironment() const {
-  return {
+  std::map<std::string, std::string> env{
       {"XDG_RUNTIME_DIR", runtime_folder_}, {"WAYLAND_DISPLAY", wayland_socket_}, {"DISPLAY", ""}};
+  env.insert(client_environment_.begin(), client_environment_.end());
+  return env;
 }
 
 RigFolder::RigFolder(uid_t owner) {

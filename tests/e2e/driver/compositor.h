@@ -98,6 +98,8 @@ class Compositor {
   std::string wayland_socket_;
   std::string x_display_;
   std::string x_authority_;
+  // What every client of this compositor is started with besides, X and Wayland alike.
+  std::map<std::string, std::string> client_environment_;
 
  private:
   CompositorKind kind_;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/clear_cursor.h"
 #include "driver/compositor_rig.h"
 #include "driver/files.h"
 #include "driver/host_sway.h"
@@ -68,6 +69,7 @@ class NestedKWinRig : public Compositor {
     }
     keeper_ = XOpenDisplay(x_display_.c_str());
     if (keeper_ == nullptr) throw CompositorUnavailable("KWin's Xwayland lets no one in");
+    ClearRootCursor();
     pointer_ = std::make_unique<WaylandPointer>(WaylandSocketPath(), PointerProtocol::kKdeFakeInput,
                                                 kWidth, kHeight);
   }
@@ -135,7 +137,16 @@ class NestedKWinRig : public Compositor {
     std::filesystem::create_directories(folder_.path() / "home" / ".config");
     WriteFile(folder_.path() / "home" / ".config" / "kdeglobals",
               "[KScreen]\nXwaylandClientsScale=false\n");
+    // KWin 6.3 nested stops composing at the first move of a pointer it draws as the outer
+    // compositor's cursor (the screen stands still from then on): it draws the cursor into its
+    // own picture instead, from a theme whose cursors are clear, which its clients take too.
+    client_environment_ = WriteClearCursorTheme(folder_.path());
+    WriteFile(folder_.path() / "home" / ".config" / "kcminputrc",
+              "[Mouse]\ncursorTheme=" + client_environment_["XCURSOR_THEME"] +
+                  "\ncursorSize=" + client_environment_["XCURSOR_SIZE"] + "\n");
     auto env = folder_.Environment();
+    env.insert(client_environment_.begin(), client_environment_.end());
+    env["KWIN_FORCE_SW_CURSOR"] = "1";
     if (options.data_dirs) {
       env["XDG_DATA_DIRS"] = GrantKWinInterfacesToThisProgram(folder_) + ":" + *options.data_dirs;
     } else {
@@ -164,6 +175,19 @@ class NestedKWinRig : public Compositor {
     }
   }
 
+  // X windows that set no cursor of their own show the root window's, which Xwayland draws
+  // from X's cursor font, whatever the theme: a clear one of the keeper's, kept while it is.
+  void ClearRootCursor() {
+    const Window root = DefaultRootWindow(keeper_);
+    char bits[1] = {0};
+    const Pixmap empty = XCreateBitmapFromData(keeper_, root, bits, 1, 1);
+    XColor black{};
+    const Cursor clear = XCreatePixmapCursor(keeper_, empty, empty, &black, &black, 0, 0);
+    XDefineCursor(keeper_, root, clear);
+    XFreePixmap(keeper_, empty);
+    XFlush(keeper_);
+  }
+
   // Every output at that scale, side by side from the left as at the start, and the outer sway
   // at the same scale with each window at its output's new place.
   void ApplyScale(double scale) {
@@ -181,7 +205,8 @@ class NestedKWinRig : public Compositor {
     ChildProcess doctor({argv, env, "", ""});
     int status = -1;
     if (!doctor.WaitForExit(status, 30000) || status != 0) {
-      throw CompositorUnavailable("kscreen-doctor could not set KWin's scale " + DecimalText(scale));
+      throw CompositorUnavailable("kscreen-doctor could not set KWin's scale " +
+                                  DecimalText(scale));
     }
     if (!outer_->Command("output HEADLESS-1 scale " + DecimalText(scale))) {
       throw CompositorUnavailable("the outer sway did not take the scale " + DecimalText(scale));
@@ -193,8 +218,8 @@ class NestedKWinRig : public Compositor {
   // the outer sway maps or resizes later than its rule runs is put there again.
   bool OutputsPlaced() {
     for (int i = 0; i < outputs_; ++i) {
-      outer_->Command(WindowOf(i) + " move absolute position " +
-                      std::to_string(i * layout_width_) + " 0");
+      outer_->Command(WindowOf(i) + " move absolute position " + std::to_string(i * layout_width_) +
+                      " 0");
     }
     return OutputsShown(Capture());
   }
@@ -204,9 +229,9 @@ class NestedKWinRig : public Compositor {
     if (shot.width != outputs_ * mode_width_ || shot.height != mode_height_) return false;
     for (int i = 0; i < outputs_; ++i) {
       const int left = i * mode_width_, right = left + mode_width_ - 1;
-      for (const auto& [x, y] : {std::pair{left, 0}, std::pair{right, 0},
-                                 std::pair{left, mode_height_ - 1},
-                                 std::pair{right, mode_height_ - 1}}) {
+      for (const auto& [x, y] :
+           {std::pair{left, 0}, std::pair{right, 0}, std::pair{left, mode_height_ - 1},
+            std::pair{right, mode_height_ - 1}}) {
         if (shot.At(x, y) == kOuterBackground) return false;
       }
     }
@@ -215,7 +240,7 @@ class NestedKWinRig : public Compositor {
 
   int outputs_;
   int mode_width_ = kWidth, mode_height_ = kHeight;
-  int layout_width_ = kWidth;  // of each output, at its scale
+  int layout_width_ = kWidth;      // of each output, at its scale
   std::optional<HostSway> outer_;  // before KWin, which it outlives
   RigFolder folder_;
   SessionBus bus_;
