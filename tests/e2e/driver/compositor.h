@@ -123,5 +123,8 @@ struct KWinOptions {
   std::optional<std::string> data_dirs = std::nullopt;
 };
 std::unique_ptr<Compositor> StartKWin(const KWinOptions& options);
+// Why StartKWin and its SetScale cannot show this machine's KWin at that scale here, for a
+// case's skip; "" where they can.
+std::string KWinScaleLimit(double scale);
 
 }  // namespace e2e

@@ -76,6 +76,8 @@ std::unique_ptr<Compositor> StartSway();
 std::unique_ptr<Compositor> StartKWin();
 // KWin 6, which shows what it composes only nested in another compositor here.
 std::unique_ptr<Compositor> StartNestedKWin(const KWinOptions& options);
+// Why the nested KWin cannot be shown at that scale; "" where it can.
+std::string NestedKWinScaleLimit(double scale);
 std::unique_ptr<Compositor> StartMutter();
 
 }  // namespace e2e

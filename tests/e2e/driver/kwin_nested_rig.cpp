@@ -31,17 +31,6 @@ constexpr char kSocket[] = "tavrik-kwin";
 // The outer sway's own background, which shows only where KWin's windows are not (yet).
 constexpr std::uint32_t kOuterBackground = 0xFF00FF;
 
-// KWin 6.3's Wayland back-end aborts at a fractional scale: the outer sway asks it for buffers
-// of the next whole scale, which its buffers of the fractional one do not divide.
-void RequireWholeScale(double scale) {
-  if (scale < 1 || scale != std::floor(scale)) {
-    throw CompositorUnavailable("KWin 6 nested in sway shows whole scales only, not " +
-                                DecimalText(scale) +
-                                ": at a fractional one its Wayland back-end aborts (\"Buffer "
-                                "size is not divisible by scale\")");
-  }
-}
-
 class NestedKWinRig : public Compositor {
  public:
   explicit NestedKWinRig(const KWinOptions& options)
@@ -54,7 +43,9 @@ class NestedKWinRig : public Compositor {
       if (access(SystemFile(program).c_str(), X_OK) != 0)
         throw CompositorUnavailable(std::string(program) + " missing");
     }
-    RequireWholeScale(options.scale);
+    if (const std::string limit = NestedKWinScaleLimit(options.scale); !limit.empty()) {
+      throw CompositorUnavailable(limit);
+    }
     // KWin's outputs have their device pixels at the scale asked; the scale itself is set
     // once it runs, as its Wayland back-end takes no scale of its own on the command line.
     mode_width_ = static_cast<int>(kWidth * options.scale);
@@ -86,10 +77,8 @@ class NestedKWinRig : public Compositor {
                         std::to_string(area.width) + "x" + std::to_string(area.height));
   }
   void SetScale(double scale) override {
-    try {
-      RequireWholeScale(scale);
-    } catch (const CompositorUnavailable& e) {
-      throw std::runtime_error(e.what());
+    if (const std::string limit = NestedKWinScaleLimit(scale); !limit.empty()) {
+      throw std::runtime_error(limit);
     }
     ApplyScale(scale);
     if (!WaitUntil([&] { return OutputsPlaced(); })) {
@@ -250,6 +239,16 @@ class NestedKWinRig : public Compositor {
 };
 
 }  // namespace
+
+// KWin 6.3's Wayland back-end aborts at a fractional scale ("wl_surface: error 2: Buffer size
+// (1000x625) is not divisible by scale (2)"): the outer sway at that scale asks its surfaces
+// for the next whole buffer scale, which its buffers do not divide.
+std::string NestedKWinScaleLimit(double scale) {
+  if (scale >= 1 && scale == std::floor(scale)) return "";
+  return "KWin 6 nested in sway shows whole scales only, not " + DecimalText(scale) +
+         ": at a fractional one its Wayland back-end aborts (\"Buffer size is not divisible by "
+         "scale\")";
+}
 
 std::unique_ptr<Compositor> StartNestedKWin(const KWinOptions& options) {
   return std::make_unique<NestedKWinRig>(options);

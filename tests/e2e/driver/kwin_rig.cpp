@@ -156,6 +156,10 @@ int KWinMajorVersion() {
   return major;
 }
 
+std::string KWinScaleLimit(double scale) {
+  return KWinMajorVersion() >= 6 ? NestedKWinScaleLimit(scale) : "";
+}
+
 std::unique_ptr<Compositor> StartKWin() { return StartKWin(KWinOptions{}); }
 
 std::unique_ptr<Compositor> StartKWin(const KWinOptions& options) {

@@ -51,6 +51,14 @@ class WaylandZoomTest : public ::testing::TestWithParam<ScaleCase> {
  protected:
   void SetUp() override {
     const double start = GetParam().from > 0 ? GetParam().from : GetParam().scale;
+    if (GetParam().compositor == CompositorKind::kKWin) {
+      for (const double scale : {start, GetParam().scale}) {
+        if (const std::string limit = KWinScaleLimit(scale); !limit.empty()) {
+          RecordProperty("limit", limit);
+          GTEST_SKIP() << limit;
+        }
+      }
+    }
     try {
       if (GetParam().compositor == CompositorKind::kKWin) {
         compositor_ = StartKWin({.scale = start});
