@@ -53,13 +53,14 @@ class KWinRig : public Compositor {
     }
     env["QT_QPA_PLATFORM"] = "";
     env["DBUS_SESSION_BUS_ADDRESS"] = bus_.address();
-    process_.Start({{binary.string(), "--virtual", "--xwayland", "--no-lockscreen",
-                     "--no-global-shortcuts", "--width", std::to_string(kWidth), "--height",
-                     std::to_string(kHeight), "--scale", DecimalText(options.scale), "--output-count",
-                     std::to_string(options.outputs), "--socket", kSocket, report},
-                    env,
-                    folder_.path().string(),
-                    folder_.log()});
+    process_.Start(
+        {{binary.string(), "--virtual", "--xwayland", "--no-lockscreen", "--no-global-shortcuts",
+          "--width", std::to_string(kWidth), "--height", std::to_string(kHeight), "--scale",
+          DecimalText(options.scale), "--output-count", std::to_string(options.outputs), "--socket",
+          kSocket, report},
+         env,
+         folder_.path().string(),
+         folder_.log()});
     x_display_ = WaitForLine(ready);
     if (x_display_.empty()) throw CompositorUnavailable("KWin did not start: " + folder_.LogTail());
     std::ifstream lines(ready);
