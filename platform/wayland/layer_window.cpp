@@ -11,6 +11,7 @@
 #include "platform/wayland/gtk_tip_style.h"
 #include "skin/picture_steps.h"
 #include "skin/scale.h"
+#include "platform/wayland/translucent.h"
 
 namespace tavrik::wayland {
 namespace {
@@ -128,6 +129,8 @@ LayerWindow& LayerWindow::StartStandIn(ClockEvents& quiet, const Output& output)
   stand_in_->picture_ = picture_;
   stand_in_->SetScale(scale120_);
   stand_in_->outline_ = outline_;
+  stand_in_->opacity_ = opacity_;
+  stand_in_->SetLayer(layer_);
   stand_in_->Resize({layout_.right - layout_.left, layout_.bottom - layout_.top});
   stand_in_->MoveTo({layout_.left, layout_.top}, output);
   stand_in_->Rebuild({0, 0, picture_.width, picture_.height});
@@ -213,6 +216,7 @@ void LayerWindow::Rebuild(const PixelRect& changed) {
   drawn_.WillWrite(w, h);
   // Outside the outline nothing at all: the compositor shows what lies beneath.
   MaskToOutline(argb_, picture_, outline_ ? &*outline_ : nullptr);
+  Fade(argb_, opacity_);
   if (OwnBuffers()) {
     if (changed == Whole()) {
       own_->ShowSoon();

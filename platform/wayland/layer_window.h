@@ -68,6 +68,16 @@ class LayerWindow {
 
   GtkWidget* widget() const { return window_; }
 
+  // The options (layer_window_options.cpp), each applied at once to the shown surface and
+  // kept for a new one. The layer-shell layer for where the watch stands among the windows.
+  void SetLayer(WindowLayer layer);
+  // On: the input region is empty, so every press goes to what lies beneath.
+  void SetClickThrough(bool on);
+  // The picture's own alpha, percent of opaque.
+  void SetOpacity(int percent);
+  // Whether Shift was held at the last press, as the compositor told the watch's surface.
+  bool ShiftAtLastPress() const;
+
  private:
   static int OnDraw(GtkWidget*, void* cairo, LayerWindow* self);
   static int OnButton(GtkWidget*, GdkEvent* event, LayerWindow* self);
@@ -106,6 +116,10 @@ class LayerWindow {
   std::string tip_;
   bool hovered_ = false;  // the pointer is over the watch, where a tip may show
   PixelPoint last_press_{};
+  unsigned last_press_state_ = 0;  // GDK's modifier mask at that press
+  WindowLayer layer_ = WindowLayer::kAboveAll;
+  bool click_through_ = false;
+  int opacity_ = 100;
   std::function<void(const GdkEvent&)> grab_;
   std::function<void()> closed_;
   std::unique_ptr<LayerWindow> stand_in_;

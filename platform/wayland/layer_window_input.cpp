@@ -25,6 +25,11 @@ void LayerWindow::GrabPointerEvents(std::function<void(const GdkEvent&)> handler
 void LayerWindow::ApplyInputRegion() {
   if (!outline_ || !gtk_widget_get_realized(window_)) return;
   cairo_region_t* region = cairo_region_create();
+  if (click_through_) {  // nothing of the watch takes the pointer; the subsurface never does
+    gtk_widget_input_shape_combine_region(window_, region);
+    cairo_region_destroy(region);
+    return;
+  }
   // Every layout pixel that shows any of the outline's device pixels.
   const auto low = [&](int device) { return FloorDivide(device * kScaleDenominator, scale120_); };
   const auto high = [&](int device) { return CeilDivide(device * kScaleDenominator, scale120_); };
@@ -44,6 +49,7 @@ int LayerWindow::OnButton(GtkWidget*, GdkEvent* event, LayerWindow* self) {
   }
   if (event->type != GDK_BUTTON_PRESS) return TRUE;  // double clicks are two presses already
   self->last_press_ = {static_cast<int>(event->button.x), static_cast<int>(event->button.y)};
+  self->last_press_state_ = event->button.state;
   if (const int button = CoreButton(event->button.button)) self->events_.OnMouseDown(button);
   return TRUE;
 }

@@ -60,6 +60,7 @@ double WaylandPlatform::ClockWindowDpi() {
 // The clock window.
 
 void WaylandPlatform::CreateClockWindow(ClockEvents& events) {
+  events_ = &events;
   surface_globals_ =
       std::make_unique<wayland::SurfaceGlobals>(wayland::WlDisplayOf(gdk_display_get_default()));
   window_ = std::make_unique<wayland::LayerWindow>(events, surface_globals_.get());

@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/wayland/active_window_events.h"
+#include "platform/wayland/gtk_clicks_back.h"
 #include "platform/wayland/gtk_timer.h"
 #include "platform/wayland/gtk_zone_watch.h"
 #include "platform/wayland/layer_window.h"
@@ -53,6 +54,15 @@ class WaylandPlatform : public PosixPlatform {
   void ShowAboutModal(const AboutBoxLayout& layout) override;
   void MessageBox(const std::string& text, const std::string& caption) override;
 
+  // The options (wayland_options.cpp).
+  bool ShiftHeld() override;
+  void SetClockWindowLayer(WindowLayer layer) override;
+  void SetClickThrough(bool on) override;
+  bool CanSetOpacity() override;
+  void SetClockWindowOpacity(int percent) override;
+  void ListenForClicksBack(const std::string& key) override;
+  bool AskForClicksBack(const std::string& key) override;
+
   int Run() override;
   [[noreturn]] void EndProgram() override;
 
@@ -78,6 +88,8 @@ class WaylandPlatform : public PosixPlatform {
   // Opened by the first follow step: a watch that never follows asks the compositor nothing.
   std::unique_ptr<wayland::ActiveWindowSource> active_window_;
   std::unique_ptr<wayland::ActiveWindowEvents> active_window_events_;
+  ClockEvents* events_ = nullptr;
+  std::unique_ptr<wayland::ClicksBackWatch> clicks_back_;
 };
 
 }  // namespace tavrik

@@ -1,10 +1,13 @@
 // A native window of one colour under a given title, for the follow tests to find on the
 // screen as a person would: solid_window TITLE RRGGBB WIDTH HEIGHT. No decoration of its own,
 // so what the compositor draws around it is the compositor's. Each press it gets, it tells on
-// its output as "press BUTTON X Y" (in its own pixels), for the cases of what lies beneath the
-// watch.
+// its output as "press BUTTON X Y" (in its own pixels), with " shift" after it while Shift is
+// held, for the cases of what lies beneath the watch. It goes fullscreen on SIGUSR1 and back
+// on SIGUSR2, as a video player does at its key.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,10 +23,20 @@ gboolean PaintSolid(GtkWidget*, cairo_t* cairo, gpointer colour) {
 }
 
 gboolean TellPress(GtkWidget*, GdkEventButton* event, gpointer) {
-  std::printf("press %u %d %d\n", event->button, static_cast<int>(event->x),
-              static_cast<int>(event->y));
+  std::printf("press %u %d %d%s\n", event->button, static_cast<int>(event->x),
+              static_cast<int>(event->y), (event->state & GDK_SHIFT_MASK) != 0 ? " shift" : "");
   std::fflush(stdout);
   return TRUE;
+}
+
+gboolean Fullscreen(gpointer window) {
+  gtk_window_fullscreen(GTK_WINDOW(window));
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean Unfullscreen(gpointer window) {
+  gtk_window_unfullscreen(GTK_WINDOW(window));
+  return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
@@ -41,6 +54,10 @@ int main(int argc, char** argv) {
   gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK);
   g_signal_connect(window, "button-press-event", G_CALLBACK(TellPress), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(window, "button-press-event", G_CALLBACK(TellPress), nullptr);
+  g_unix_signal_add(SIGUSR1, Fullscreen, window);
+  g_unix_signal_add(SIGUSR2, Unfullscreen, window);
   gtk_widget_show(window);
   gtk_main();
   return 0;

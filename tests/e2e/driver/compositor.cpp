@@ -82,6 +82,13 @@ void Compositor::SetScale(double) {
   throw std::runtime_error(name() + "'s outputs keep their scale here");
 }
 
+void Compositor::PressKey(unsigned int) {
+  throw std::runtime_error(name() + "'s rig has no keyboard");
+}
+void Compositor::ReleaseKey(unsigned int) {
+  throw std::runtime_error(name() + "'s rig has no keyboard");
+}
+
 std::map<std::string, std::string> Compositor::XClientEnvironment() const {
   std::map<std::string, std::string> env{{"DISPLAY", x_display_}, {"WAYLAND_DISPLAY", ""}};
   if (!x_authority_.empty()) env["XAUTHORITY"] = x_authority_;

@@ -84,6 +84,10 @@ class Compositor {
   // Every output's scale, as the desktop's display settings change it while it runs; returns
   // once the compositor has it. Throws std::runtime_error where it cannot (mutter here).
   virtual void SetScale(double scale);
+  // A key by its Linux code (KEY_LEFTSHIFT), held until released, as a keyboard of the seat
+  // sends it. Throws std::runtime_error where the rig has no keyboard.
+  virtual void PressKey(unsigned int linux_key);
+  virtual void ReleaseKey(unsigned int linux_key);
   void Click(unsigned int button) {
     PressButton(button);
     ReleaseButton(button);

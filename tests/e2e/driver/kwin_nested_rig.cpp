@@ -89,6 +89,8 @@ class NestedKWinRig : public Compositor {
   void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
   void PressButton(unsigned int button) override { pointer_->Button(button, true); }
   void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
+  void PressKey(unsigned int key) override { pointer_->Key(key, true); }
+  void ReleaseKey(unsigned int key) override { pointer_->Key(key, false); }
 
  private:
   // KWin names its outputs of this back-end WL-0, WL-1, ... and titles their windows

@@ -89,6 +89,8 @@ class KWinRig : public Compositor {
   void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
   void PressButton(unsigned int button) override { pointer_->Button(button, true); }
   void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
+  void PressKey(unsigned int key) override { pointer_->Key(key, true); }
+  void ReleaseKey(unsigned int key) override { pointer_->Key(key, false); }
 
  private:
   // KWin cancels a screenshot when an output comes or goes while it takes it, and after an

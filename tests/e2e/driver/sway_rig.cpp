@@ -90,6 +90,8 @@ class SwayRig : public Compositor {
   void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
   void PressButton(unsigned int button) override { pointer_->Button(button, true); }
   void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
+  void PressKey(unsigned int key) override { pointer_->Key(key, true); }
+  void ReleaseKey(unsigned int key) override { pointer_->Key(key, false); }
 
   // The outer sway closes the output's window, whose title wlroots gives as "wlroots - WL-n".
   bool UnplugOutput(const std::string& output) override {
