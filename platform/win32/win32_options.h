@@ -31,6 +31,8 @@ class WindowOptions {
   void SetClickThrough(bool on);
   void SetOpacity(int percent);
   void Listen(const std::string& key);  // "" stops
+  // Looks at the foreground window and the keys now, as the timer does.
+  void LookAgain() { Poll(); }
   // A message posted to the way back from outside, WM_QUIT included, ends nothing.
   bool IsWayBack(HWND window) const { return window != nullptr && window == listener_; }
 

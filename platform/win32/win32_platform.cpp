@@ -224,7 +224,11 @@ void Win32Platform::DragClockWindow() {
 }
 
 int Win32Platform::PopupMenu(const std::vector<MenuEntry>& entries) {
-  return win32::ShowPopupMenu(ClockHwnd(), entries);
+  const int chosen = win32::ShowPopupMenu(ClockHwnd(), entries);
+  // Ctrl+Shift may have been let go while the menu ran its own loop: a click-through watch
+  // lets the pointer go again at once rather than at the next look.
+  options_->LookAgain();
+  return chosen;
 }
 
 void Win32Platform::ShowAboutModal(const AboutBoxLayout& layout) {

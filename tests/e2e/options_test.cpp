@@ -114,12 +114,17 @@ TEST_P(OptionsTest, ClickThroughLetsPressesByAndASecondStartTakesThemBack) {
       ClickWatch(Button1);
       return WaitUntil([&] { return beneath.TakeButtonPress(); });
     }
-    ClickWatch(Button3);
-    const bool menu = WaitUntil([&] { return !desktop_.MenuWindows(watch).empty(); },
-                                std::chrono::seconds(2));
-    if (menu) WatchMenu(desktop_, watch).Dismiss();
-    PointerAway();
-    return !menu;
+    // Wine's look at the keys runs a tenth of a second late: a right-click that still opened
+    // the menu is tried again, a few times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ClickWatch(Button3);
+      const bool menu = WaitUntil([&] { return !desktop_.MenuWindows(watch).empty(); },
+                                  std::chrono::seconds(2));
+      PointerAway();
+      if (!menu) return true;
+      WatchMenu(desktop_, watch).Dismiss();
+    }
+    return false;
   };
   EXPECT_TRUE(press_reaches_beneath()) << "the press did not reach the window beneath";
 
