@@ -21,7 +21,7 @@ ClickThrough::ClickThrough(Display* display, std::function<Window()> window,
     : display_(display), window_(std::move(window)), rect_(std::move(rect)) {
   // XInput 2 tells every client of each key press and release, whoever has the focus: the
   // pointer is looked at only while the keys are held, and a watch left alone never wakes.
-  int event = 0, error = 0, major = 2, minor = 0;
+  int event = 0, error = 0, major = 2, minor = 2;  // 2.1 on: raw events despite grabs
   raw_keys_ = XQueryExtension(display_, "XInputExtension", &xi_opcode_, &event, &error) &&
               XIQueryVersion(display_, &major, &minor) == Success;
 }

@@ -28,6 +28,9 @@ class ClickThrough {
   void SetOutline(const std::vector<PixelRect>& outline);
   // Sets the input shape to what is wanted now; after the window's shape is set anew.
   void Apply();
+  // Looks at the keys and the pointer now, and goes on looking while Ctrl+Shift are held:
+  // after a menu, inside whose grab the keys may have been let go.
+  void LookAgain();
 
  private:
   static void OnPoll(void* self);
@@ -37,7 +40,6 @@ class ClickThrough {
   // Takes or lets go of the pointer as the keys and the pointer say; true while both keys
   // are held.
   bool Look();
-  void LookAgain();
   void HearRawKeys(bool on);
   std::vector<Window> Frames(Window window);
 

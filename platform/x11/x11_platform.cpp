@@ -222,6 +222,7 @@ void X11Platform::DragClockWindow() {
 int X11Platform::PopupMenu(const std::vector<MenuEntry>& entries) {
   const int chosen = x11::PopupMenuAtPointer(entries);
   reply_left_behind_ = true;
+  if (click_through_ && click_through_->Enabled()) click_through_->LookAgain();
   return chosen;
 }
 
