@@ -11,9 +11,10 @@
 
 namespace e2e {
 
-// A box found on the screen: where the pixels differ from an earlier capture.
+// A box found on the screen: where the pixels within an area differ from an earlier capture,
+// those in the ignored box (none unless given) left out.
 std::optional<Rect> ChangedBox(const Screenshot& before, const Screenshot& after, const Rect& area,
-                               const Rect& ignored);
+                               const Rect& ignored = {});
 
 // The selection colour of GTK's menus, a bright blue (53, 132, 228), unlike the desktops'.
 bool Highlighted(std::uint32_t pixel);

@@ -23,6 +23,7 @@
 
 #include "driver/files.h"
 #include "driver/process.h"
+#include "driver/screen_boxes.h"
 #include "driver/wait.h"
 #include "golden_picture.h"
 #include "watch_expectations.h"
@@ -58,22 +59,6 @@ int PressesIn(const std::filesystem::path& log) {
   int presses = 0;
   for (std::string line; std::getline(lines, line);) presses += line.starts_with("press ");
   return presses;
-}
-
-// The box of the pixels that differ between two captures within an area.
-std::optional<Rect> ChangedBox(const Screenshot& before, const Screenshot& after, const Rect& area) {
-  int left = area.x + area.width, top = area.y + area.height, right = -1, bottom = -1;
-  for (int y = area.y; y < std::min(area.y + area.height, after.height); ++y) {
-    for (int x = area.x; x < std::min(area.x + area.width, after.width); ++x) {
-      if (before.At(x, y) == after.At(x, y)) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  if (right < 0) return std::nullopt;
-  return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 class WaylandOptionsTest : public SharedCompositorTest {
