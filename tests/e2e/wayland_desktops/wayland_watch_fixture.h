@@ -40,13 +40,21 @@ class WaylandWatchTest : public SharedCompositorTest {
     SharedCompositorTest::SetUp();
     if (IsSkipped()) return;
     x_ = std::make_unique<XSession>(compositor().x_display());
-    patch_ = std::make_unique<PatchWindow>(*x_, kPatch, kPatchColour);
     for (const char* built : {TAVRIK_EXECUTABLE, TAVRIK_WAYLAND_EXECUTABLE}) {
       const std::filesystem::path from = built;
       std::filesystem::copy_file(from, folder_.path() / from.filename());
     }
     PointerAway();
-    ASSERT_TRUE(WaitUntil([&] { return Capture().At(kWatchX, kWatchY) == kPatchColour; }));
+    // sway 1.10 with Xwayland 24.1 now and then never shows an X window it was given (twice in
+    // about ten runs of the suites, once right after its start, once later): mapped afresh.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+      patch_.reset();
+      patch_ = std::make_unique<PatchWindow>(*x_, kPatch, kPatchColour);
+      shown = WaitUntil([&] { return Capture().At(kWatchX, kWatchY) == kPatchColour; },
+                        std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(shown) << "the patch window does not show";
   }
   void TearDown() override {
     tavrik_.Stop();

@@ -147,10 +147,17 @@ class XwaylandWatchTest : public SharedCompositorTest {
     SharedCompositorTest::SetUp();
     if (IsSkipped()) return;
     x_ = std::make_unique<XSession>(compositor().x_display());
-    backdrop_ = std::make_unique<Backdrop>(*x_);
     PointerAway();
-    ASSERT_TRUE(WaitUntil([&] { return Shot().At(kWidth / 2, kHeight / 2) == kBackdropColour; }))
-        << "the backdrop does not show";
+    // sway 1.10 with Xwayland 24.1 now and then never shows an X window it was given (twice in
+    // about ten runs of the suites): the backdrop is mapped afresh.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+      backdrop_.reset();
+      backdrop_ = std::make_unique<Backdrop>(*x_);
+      shown = WaitUntil([&] { return Shot().At(kWidth / 2, kHeight / 2) == kBackdropColour; },
+                        std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(shown) << "the backdrop does not show";
   }
   void TearDown() override {
     if (IsSkipped()) return;
