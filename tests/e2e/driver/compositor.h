@@ -92,6 +92,13 @@ class Compositor {
     PressButton(button);
     ReleaseButton(button);
   }
+  // A person's left drag: pressed at (x, y), moved in ten even steps by (dx, dy), let go.
+  void DragWithLeftButton(int x, int y, int dx, int dy) {
+    MovePointer(x, y);
+    PressButton(1);
+    for (int step = 1; step <= 10; ++step) MovePointer(x + dx * step / 10, y + dy * step / 10);
+    ReleaseButton(1);
+  }
   // Takes the output away as unplugging its monitor does; false where the rig cannot.
   virtual bool UnplugOutput(const std::string&) { return false; }
 

@@ -13,12 +13,7 @@ class WaylandDragTest : public WaylandWatchTest {};
 TEST_P(WaylandDragTest, DragMovesTheWatchAndSavesWhereItLanded) {
   StartWatch(kPlace);
   ASSERT_TRUE(WaitUntil([&] { return WatchShownAt(kWatchX, kWatchY); }));
-  compositor().MovePointer(kWatchX + 12, kWatchY + 16);
-  compositor().PressButton(1);
-  for (int step = 1; step <= 10; ++step) {
-    compositor().MovePointer(kWatchX + 12 + 9 * step, kWatchY + 16 + 5 * step);
-  }
-  compositor().ReleaseButton(1);
+  compositor().DragWithLeftButton(kWatchX + 12, kWatchY + 16, 90, 50);
   PointerAway();
   EXPECT_TRUE(WaitUntil([&] { return Ini("X") == "4350" && Ini("Y") == "2745"; }))
       << "saved " << Ini("X").value_or("-") << ", " << Ini("Y").value_or("-");

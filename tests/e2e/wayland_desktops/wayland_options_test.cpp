@@ -276,12 +276,7 @@ TEST_P(WaylandOptionsTest, LockedWatchStaysWhereItIsAndSoDoesItsFile) {
   const std::string ini = WithOptions("LOCK=TRUE\r\n");
   StartWatch(ini);
   ASSERT_TRUE(WaitUntil([&] { return WatchShown(); }, 60s)) << "the watch does not show";
-  compositor().MovePointer(kWatchX + 12, kWatchY + 16);
-  compositor().PressButton(1);
-  for (int step = 1; step <= 10; ++step) {
-    compositor().MovePointer(kWatchX + 12 + 9 * step, kWatchY + 16 + 5 * step);
-  }
-  compositor().ReleaseButton(1);
+  compositor().DragWithLeftButton(kWatchX + 12, kWatchY + 16, 90, 50);
   PointerAway();
   // What an unlocked watch shows of a drag comes at once; given that time and more.
   EXPECT_FALSE(WaitUntil([&] { return !WatchShown(); }, 2s)) << "the watch moved";
