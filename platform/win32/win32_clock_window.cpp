@@ -154,7 +154,14 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
       // Dragged onto a monitor of another density, or the density itself changed: the core
       // sizes the watch for its new zoom itself rather than take the suggested rectangle.
       self->OnDisplayChange();
+      self->PlaceChanged();
       return 0;
+    case WM_WINDOWPOSCHANGED:
+      if ((reinterpret_cast<const WINDOWPOS*>(lparam)->flags & (SWP_NOMOVE | SWP_NOSIZE)) !=
+          (SWP_NOMOVE | SWP_NOSIZE)) {
+        self->PlaceChanged();
+      }
+      break;
     case WM_WINDOWPOSCHANGING:
       if (self->keep_at_bottom_ && self->keep_at_bottom_()) {
         auto& pos = *reinterpret_cast<WINDOWPOS*>(lparam);
@@ -210,6 +217,10 @@ void ClockWindow::OnMouseMove() { events_.OnMouseMove(); }
 void ClockWindow::OnDisplayChange() { events_.OnDisplayChange(); }
 
 void ClockWindow::OnCloseRequest() { events_.OnCloseRequest(); }
+
+void ClockWindow::PlaceChanged() {
+  if (after_place_changes_) after_place_changes_();
+}
 
 // The tip opens where the control puts it, but never across the edge of the monitor under
 // the pointer (Wine lets it spill onto the next one). TRUE: we placed it ourselves.

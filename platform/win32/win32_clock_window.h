@@ -31,6 +31,8 @@ class ClockWindow {
   void StopTimer();
   // While it says so, every change of the z-order leaves the watch at the bottom.
   void KeepAtBottomWhen(std::function<bool()> rule) { keep_at_bottom_ = std::move(rule); }
+  // Runs after the watch moved or was sized, and after the screen's layout changed.
+  void AfterPlaceChanges(std::function<void()> look) { after_place_changes_ = std::move(look); }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -43,6 +45,7 @@ class ClockWindow {
   void OnMouseMove();
   void OnDisplayChange();
   void OnCloseRequest();
+  void PlaceChanged();
   LRESULT OnToolTipShow();
 
   ClockEvents& events_;
@@ -55,6 +58,7 @@ class ClockWindow {
   std::vector<std::uint32_t> picture_pixels_;
   std::vector<Monitor> monitors_;  // the tip's placement, kept: it runs on every update
   std::function<bool()> keep_at_bottom_;
+  std::function<void()> after_place_changes_;
 };
 
 }  // namespace tavrik::win32

@@ -6,8 +6,6 @@
 namespace tavrik::win32 {
 namespace {
 
-constexpr UINT_PTR kPollTimerId = 7;
-constexpr UINT kPollMilliseconds = 100;
 constexpr wchar_t kListenerClass[] = L"TavrikClicksBack";
 // The one request, and the answer that says it was taken; any other message or value is left
 // to the system's default handling and changes nothing.
@@ -15,8 +13,6 @@ constexpr UINT kRequestMessage = WM_APP + 1;
 constexpr WPARAM kRequestW = 0x54415652;  // "TAVR"
 constexpr LPARAM kRequestL = 0x434C4B42;  // "CLKB"
 constexpr LRESULT kTaken = 0x4F4B;        // "OK"
-
-WindowOptions* g_polled = nullptr;  // the one watch whose options the poll timer serves
 
 // FNV-1a of the settings file's path: the same file gives the same name in every start.
 std::wstring ListenerName(const std::string& key) {
@@ -50,10 +46,7 @@ bool IsShellDesktop(HWND window) {
 
 WindowOptions::WindowOptions(HINSTANCE instance, HWND clock) : instance_(instance), clock_(clock) {}
 
-WindowOptions::~WindowOptions() {
-  Listen("");
-  if (g_polled == this) g_polled = nullptr;
-}
+WindowOptions::~WindowOptions() { Listen(""); }
 
 HWND WindowOptions::InsertAfter() const {
   if (layer_ == WindowLayer::kOnDesktop) return HWND_BOTTOM;
@@ -87,12 +80,17 @@ bool WindowOptions::CoveredByFullscreen() const {
          window.bottom >= m.bottom;
 }
 
-bool WindowOptions::CtrlShiftOverWatch() const {
-  const bool held = (GetAsyncKeyState(VK_CONTROL) & 0x8000) && (GetAsyncKeyState(VK_SHIFT) & 0x8000);
-  if (!held) return false;
-  POINT cursor{};
+// Over the watch's outline, not merely its rectangle: the corners beside the case show what
+// lies beneath, and pressing there goes on reaching it.
+bool WindowOptions::OnOutline(POINT pointer) const {
   RECT watch{};
-  return GetCursorPos(&cursor) && GetWindowRect(clock_, &watch) && PtInRect(&watch, cursor);
+  if (!GetWindowRect(clock_, &watch) || !PtInRect(&watch, pointer)) return false;
+  HRGN outline = CreateRectRgn(0, 0, 0, 0);
+  if (!outline) return true;
+  const bool cut = GetWindowRgn(clock_, outline) != ERROR;
+  const bool on = !cut || PtInRegion(outline, pointer.x - watch.left, pointer.y - watch.top);
+  DeleteObject(outline);
+  return on;
 }
 
 void WindowOptions::ApplyStyle() {
@@ -109,51 +107,50 @@ void WindowOptions::ApplyStyle() {
   }
 }
 
-void WindowOptions::Poll() {
-  if (layer_ == WindowLayer::kBelowFullscreen) {
-    const bool covered = CoveredByFullscreen();
-    if (covered != covered_) {
-      covered_ = covered;
-      Restack();
-    }
-  }
-  if (click_through_) {
-    const bool taking = CtrlShiftOverWatch();
-    if (taking != taking_) {
-      taking_ = taking;
-      ApplyStyle();
-    }
-  }
+void WindowOptions::LookAtForeground() {
+  if (layer_ != WindowLayer::kBelowFullscreen) return;
+  const bool covered = CoveredByFullscreen();
+  if (covered == covered_) return;
+  covered_ = covered;
+  Restack();
 }
 
-void CALLBACK WindowOptions::OnPoll(HWND, UINT, UINT_PTR, DWORD) {
-  if (g_polled) g_polled->Poll();
+void WindowOptions::LookAtKeys(bool held, POINT pointer) {
+  if (!click_through_) return;
+  const bool taking = held && OnOutline(pointer);
+  if (taking == taking_) return;
+  taking_ = taking;
+  ApplyStyle();
 }
 
-// Polled only while an option needs it: the foreground window and the keys tell a window
-// without focus nothing of their own accord.
-void WindowOptions::UpdatePolling() {
-  const bool needed = layer_ == WindowLayer::kBelowFullscreen || click_through_;
-  if (needed) {
-    g_polled = this;
-    SetTimer(clock_, kPollTimerId, kPollMilliseconds, &WindowOptions::OnPoll);
-  } else {
-    KillTimer(clock_, kPollTimerId);
-  }
+void WindowOptions::LookAgain() {
+  LookAtForeground();
+  if (!click_through_) return;
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  LookAtKeys(CtrlShiftKeys::HeldNow(), pointer);
 }
 
 void WindowOptions::SetLayer(WindowLayer layer) {
   layer_ = layer;
   covered_ = layer_ == WindowLayer::kBelowFullscreen && CoveredByFullscreen();
-  UpdatePolling();
+  if (layer_ == WindowLayer::kBelowFullscreen) {
+    foreground_.Start([this] { LookAtForeground(); });
+  } else {
+    foreground_.Stop();
+  }
   if (IsWindowVisible(clock_)) Restack();
 }
 
 void WindowOptions::SetClickThrough(bool on) {
   click_through_ = on;
   taking_ = false;
-  UpdatePolling();
   ApplyStyle();
+  if (on) {
+    keys_.Start(instance_, [this](bool held, POINT pointer) { LookAtKeys(held, pointer); });
+  } else {
+    keys_.Stop();
+  }
 }
 
 void WindowOptions::SetOpacity(int percent) {

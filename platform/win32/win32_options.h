@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_ctrl_shift_keys.h"
+#include "platform/win32/win32_foreground_events.h"
 
 namespace tavrik::win32 {
 
@@ -31,22 +33,22 @@ class WindowOptions {
   void SetClickThrough(bool on);
   void SetOpacity(int percent);
   void Listen(const std::string& key);  // "" stops
-  // Looks at the foreground window and the keys now, as the timer does.
-  void LookAgain() { Poll(); }
+  // Looks at the foreground window and the keys now: the watch moved, the screen changed or a
+  // menu's own loop may have hidden a change of the keys.
+  void LookAgain();
   // A message posted to the way back from outside, WM_QUIT included, ends nothing.
   bool IsWayBack(HWND window) const { return window != nullptr && window == listener_; }
 
  private:
-  static void CALLBACK OnPoll(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
   static LRESULT CALLBACK ListenerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  void Poll();
+  void LookAtForeground();
+  void LookAtKeys(bool held, POINT pointer);
   bool CoveredByFullscreen() const;
-  bool CtrlShiftOverWatch() const;
+  bool OnOutline(POINT pointer) const;
   // Layered while translucent or click-through, transparent to the pointer while click-through
   // and Ctrl+Shift are not held over the watch; plain as it always was otherwise.
   void ApplyStyle();
   void Restack();
-  void UpdatePolling();
 
   HINSTANCE instance_;
   HWND clock_;
@@ -56,6 +58,8 @@ class WindowOptions {
   bool click_through_ = false;
   bool taking_ = false;   // Ctrl+Shift held over the watch
   int opacity_ = 100;
+  ForegroundEvents foreground_{clock_};  // followed only while below fullscreen
+  CtrlShiftKeys keys_;                   // hooked only while click-through
 };
 
 // Sends the request to a watch of this desktop session listening with the key; true when

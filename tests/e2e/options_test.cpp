@@ -114,8 +114,8 @@ TEST_P(OptionsTest, ClickThroughLetsPressesByAndASecondStartTakesThemBack) {
       ClickWatch(Button1);
       return WaitUntil([&] { return beneath.TakeButtonPress(); });
     }
-    // Wine's look at the keys runs a tenth of a second late: a right-click that still opened
-    // the menu is tried again, a few times.
+    // The watch lets the pointer go once its hook has heard the keys let go, which may come
+    // after the press: a right-click that still opened the menu is tried again, a few times.
     for (int attempt = 0; attempt < 3; ++attempt) {
       ClickWatch(Button3);
       const bool menu = WaitUntil([&] { return !desktop_.MenuWindows(watch).empty(); },

@@ -114,13 +114,14 @@ class WineClientWindow : public ClientWindow {
  public:
   WineClientWindow(XSession& session, const std::string& display_name,
                    const std::filesystem::path& folder, const std::string& title, const Rect& at,
-                   bool popup = false)
+                   bool popup = false, bool announce = false)
       : report_(folder / ("client-" + std::to_string(at.x) + "-" + std::to_string(at.y))) {
     std::vector<std::string> argv{TAVRIK_WINE, TAVRIK_WINDOWS_CLIENT, title,
                                   std::to_string(at.x), std::to_string(at.y),
                                   std::to_string(at.width), std::to_string(at.height),
                                   WinePath(report_)};
     if (popup) argv.push_back("popup");
+    if (announce) argv.push_back("announce");
     process_.Start({argv, WineEnvironment(display_name), folder.string(), ""});
     const auto window = session.WaitForWindowByTitle(title);
     if (!window || !WaitUntil([&] { return OuterRect().has_value(); })) {
@@ -473,10 +474,11 @@ std::unique_ptr<ClientWindow> TavrikDesktop::OpenClientWindow(const std::string&
 }
 
 std::unique_ptr<ClientWindow> TavrikDesktop::OpenFullscreenWindow(const std::string& title,
-                                                                  const Rect& monitor) {
+                                                                  const Rect& monitor,
+                                                                  bool announced) {
   if (build_ == Build::kWindows) {
     return std::make_unique<WineClientWindow>(*session_, DisplayName(), folder_.path(), title,
-                                              monitor, /*popup=*/true);
+                                              monitor, /*popup=*/true, announced);
   }
   auto window = std::make_unique<XClientWindow>(*session_, title,
                                                 Rect{monitor.x + 100, monitor.y + 100, 200, 150});

@@ -152,8 +152,10 @@ class TavrikDesktop {
   std::unique_ptr<ClientWindow> OpenClientWindow(const std::string& title, const Rect& client);
   // A window of the build's own kind, active and covering the whole monitor, as a fullscreen
   // film or game: for the Linux build an X window the window manager makes fullscreen, for
-  // the Windows build a borderless Windows window over the monitor.
-  std::unique_ptr<ClientWindow> OpenFullscreenWindow(const std::string& title, const Rect& monitor);
+  // the Windows build a borderless Windows window over the monitor, which when `announced`
+  // also raises the foreground event that Windows raises and Wine 8 does not.
+  std::unique_ptr<ClientWindow> OpenFullscreenWindow(const std::string& title, const Rect& monitor,
+                                                     bool announced = false);
 
   // The viewable windows of the watch's popup menu and its submenu, in no particular order.
   std::vector<Window> MenuWindows(Window watch);

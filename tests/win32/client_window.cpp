@@ -1,9 +1,11 @@
-// client_window.exe TITLE LEFT TOP WIDTH HEIGHT REPORT [popup]: an ordinary captioned window for the
+// client_window.exe TITLE LEFT TOP WIDTH HEIGHT REPORT [popup] [announce]: an ordinary captioned window for the
 // Wine tests to put in the foreground. Wine's GetForegroundWindow sees only Wine's own
 // windows, so an X client of the test cannot stand in for one. Whenever the window moves or
 // is activated it writes its outer rectangle, as GetWindowRect gives it, to REPORT as
 // "left top right bottom": the rectangle the watch's follow step reads. With "popup" it is a
-// borderless window instead, as a fullscreen game or film makes over its whole monitor.
+// borderless window instead, as a fullscreen game or film makes over its whole monitor. With
+// "announce" it raises the window event that Windows raises when a window comes to the
+// foreground, which Wine 8 does not: the watch's way of following events where they come.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,8 +44,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  if (__argc != 7 && __argc != 8) return 2;
-  const bool popup = __argc == 8 && std::string(__argv[7]) == "popup";
+  if (__argc < 7 || __argc > 9) return 2;
+  bool popup = false, announce = false;
+  for (int i = 7; i < __argc; ++i) {
+    popup = popup || std::string(__argv[i]) == "popup";
+    announce = announce || std::string(__argv[i]) == "announce";
+  }
   g_report_path = __argv[6];
   WNDCLASSA window_class{};
   window_class.lpfnWndProc = WindowProc;
@@ -58,6 +64,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (window == nullptr) return 1;
   ShowWindow(window, SW_SHOWNORMAL);
   SetForegroundWindow(window);
+  if (announce) NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
   ReportRect(window);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
