@@ -22,6 +22,8 @@ typedef union _GdkEvent GdkEvent;
 
 namespace tavrik::wayland {
 
+class KeyboardPeek;
+
 class LayerWindow {
  public:
   // globals: where the compositor offers what they need, the picture goes into buffers of our
@@ -77,6 +79,9 @@ class LayerWindow {
   void SetOpacity(int percent);
   // Whether Shift was held at the last press, as the compositor told the watch's surface.
   bool ShiftAtLastPress() const;
+  // Whether Shift is held now, as the compositor tells it when it gives the surface the
+  // keyboard for a moment; false where the surface is not shown.
+  bool PeekShift(KeyboardPeek& peek);
 
  private:
   static int OnDraw(GtkWidget*, void* cairo, LayerWindow* self);

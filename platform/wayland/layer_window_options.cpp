@@ -1,7 +1,9 @@
 // The watch's options on its layer surface.
+#include <gdk/gdkwayland.h>
 #include <gtk-layer-shell/gtk-layer-shell.h>
 #include <gtk/gtk.h>
 
+#include "platform/wayland/keyboard_peek.h"
 #include "platform/wayland/layer_window.h"
 
 namespace tavrik::wayland {
@@ -50,5 +52,12 @@ void LayerWindow::SetOpacity(int percent) {
 }
 
 bool LayerWindow::ShiftAtLastPress() const { return (last_press_state_ & GDK_SHIFT_MASK) != 0; }
+
+bool LayerWindow::PeekShift(KeyboardPeek& peek) {
+  GdkWindow* shown = gtk_widget_get_window(window_);
+  if (!shown_ || shown == nullptr) return false;
+  wl_surface* surface = gdk_wayland_window_get_wl_surface(shown);
+  return surface != nullptr && peek.ShiftHeld(GTK_WINDOW(window_), surface);
+}
 
 }  // namespace tavrik::wayland

@@ -12,6 +12,7 @@
 #include "platform/wayland/gtk_clicks_back.h"
 #include "platform/wayland/gtk_timer.h"
 #include "platform/wayland/gtk_zone_watch.h"
+#include "platform/wayland/keyboard_peek.h"
 #include "platform/wayland/layer_window.h"
 #include "platform/wayland/wayland_active_window.h"
 #include "platform/wayland/wayland_outputs.h"
@@ -90,6 +91,8 @@ class WaylandPlatform : public PosixPlatform {
   std::unique_ptr<wayland::ActiveWindowEvents> active_window_events_;
   ClockEvents* events_ = nullptr;
   std::unique_ptr<wayland::ClicksBackWatch> clicks_back_;
+  // Where the compositor tells Shift only with the keyboard: opened at the first right-click.
+  std::unique_ptr<wayland::KeyboardPeek> keyboard_peek_;
 };
 
 }  // namespace tavrik

@@ -2,8 +2,9 @@
 // screen as a person would: solid_window TITLE RRGGBB WIDTH HEIGHT. No decoration of its own,
 // so what the compositor draws around it is the compositor's. Each press it gets, it tells on
 // its output as "press BUTTON X Y" (in its own pixels), with " shift" after it while Shift is
-// held, for the cases of what lies beneath the watch. It goes fullscreen on SIGUSR1 and back
-// on SIGUSR2, as a video player does at its key.
+// held, for the cases of what lies beneath the watch, and each key it gets as "key NAME", for
+// the cases of where the keyboard's focus went. It goes fullscreen on SIGUSR1 and back on
+// SIGUSR2, as a video player does at its key.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
@@ -25,6 +26,13 @@ gboolean PaintSolid(GtkWidget*, cairo_t* cairo, gpointer colour) {
 gboolean TellPress(GtkWidget*, GdkEventButton* event, gpointer) {
   std::printf("press %u %d %d%s\n", event->button, static_cast<int>(event->x),
               static_cast<int>(event->y), (event->state & GDK_SHIFT_MASK) != 0 ? " shift" : "");
+  std::fflush(stdout);
+  return TRUE;
+}
+
+gboolean TellKey(GtkWidget*, GdkEventKey* event, gpointer) {
+  const char* name = gdk_keyval_name(event->keyval);
+  std::printf("key %s\n", name != nullptr ? name : "?");
   std::fflush(stdout);
   return TRUE;
 }
@@ -56,6 +64,7 @@ int main(int argc, char** argv) {
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK);
   g_signal_connect(window, "button-press-event", G_CALLBACK(TellPress), nullptr);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(TellKey), nullptr);
   g_unix_signal_add(SIGUSR1, Fullscreen, window);
   g_unix_signal_add(SIGUSR2, Unfullscreen, window);
   gtk_widget_show(window);

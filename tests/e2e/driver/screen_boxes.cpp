@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+#include "driver/wait.h"
 
 namespace e2e {
 
@@ -74,6 +77,31 @@ Rect FramedBox(const Screenshot& shot, Rect box, std::uint32_t desktop, std::uin
     if (column(box.x + box.width)) grew = true, ++box.width;
   }
   return box;
+}
+
+std::optional<std::pair<int, int>> HoverMenuItem(Compositor& compositor, const Rect& menu,
+                                                 int index) {
+  int seen = -1, last_band_end = -1;
+  for (int y = menu.y + 2; y < menu.y + menu.height - 2; y += 3) {
+    compositor.MovePointer(menu.x + menu.width / 2, y);
+    std::optional<std::pair<int, int>> band;
+    std::vector<std::uint32_t> last;
+    // On an item once its band holds the pointer; on a separator once the menu shows the
+    // same twice, with no band or the one before.
+    WaitUntil([&] {
+      const Screenshot shot = compositor.Capture();
+      const bool settled = shot.pixels == last;
+      last = shot.pixels;
+      band = HighlightedRows(shot, menu);
+      return (band && band->first <= y && y <= band->second) || (settled && !band) ||
+             (settled && band->second <= last_band_end);
+    });
+    if (!band || band->first <= last_band_end) continue;
+    last_band_end = band->second;
+    if (++seen == index) return std::make_pair(menu.x + menu.width / 2, y);
+    y = band->second;
+  }
+  return std::nullopt;
 }
 
 }  // namespace e2e

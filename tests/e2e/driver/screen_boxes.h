@@ -1,5 +1,5 @@
 // Boxes found in screenshots of a compositor's screen: where two captures differ, where a
-// colour lies, a window with its frame, a menu's highlighted item.
+// colour lies, a window with its frame, a menu's highlighted item and the pointer put on one.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,11 @@ bool Highlighted(std::uint32_t pixel);
 
 // The rows of the highlighted item in a menu box's column, if any.
 std::optional<std::pair<int, int>> HighlightedRows(const Screenshot& shot, const Rect& menu);
+
+// Moves the pointer down the menu until its index-th item (separators are none) is
+// highlighted; returns the pointer's place on it, or none where the menu has no such item.
+std::optional<std::pair<int, int>> HoverMenuItem(Compositor& compositor, const Rect& menu,
+                                                 int index);
 
 // The window as a person sees it: its content grown by each line beside it that holds a pixel
 // the desktop's background (a step off here and there in sway's renderer) does not.

@@ -59,6 +59,9 @@ WaylandPointer::WaylandPointer(const std::string& socket_path, PointerProtocol p
   if (protocol_ == PointerProtocol::kWlrVirtualPointer) {
     if (wlr_manager_ == nullptr) throw std::runtime_error("no zwlr_virtual_pointer_manager_v1");
     wlr_pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(wlr_manager_, seat_);
+    // The seat has its keyboard from the start, as a desktop's has: a client finds it there
+    // when it starts, not only after the first key.
+    if (keyboard_manager_ != nullptr) StartKeyboard();
   } else {
     if (fake_input_ == nullptr) throw std::runtime_error("no org_kde_kwin_fake_input");
     org_kde_kwin_fake_input_authenticate(fake_input_, "tavrik tests", "drives the pointer");

@@ -54,7 +54,7 @@ class WaylandPointer {
   org_kde_kwin_fake_input* fake_input_ = nullptr;
   unsigned int fake_input_version_ = 0;
   zwp_virtual_keyboard_manager_v1* keyboard_manager_ = nullptr;
-  zwp_virtual_keyboard_v1* keyboard_ = nullptr;  // made, with its keymap, at the first key
+  zwp_virtual_keyboard_v1* keyboard_ = nullptr;  // made, with its keymap, at the start
   xkb_keymap* xkb_keymap_ = nullptr;
   xkb_state* xkb_state_ = nullptr;  // the modifiers its keys hold
 };

@@ -24,6 +24,7 @@
 #include "driver/files.h"
 #include "driver/process.h"
 #include "driver/screen_boxes.h"
+#include "driver/sway_socket.h"
 #include "driver/wait.h"
 #include "golden_picture.h"
 #include "watch_expectations.h"
@@ -61,6 +62,14 @@ int PressesIn(const std::filesystem::path& log) {
   return presses;
 }
 
+// The number of "key" lines a solid window has printed.
+int KeysIn(const std::filesystem::path& log) {
+  std::istringstream lines(ReadFile(log).value_or(""));
+  int keys = 0;
+  for (std::string line; std::getline(lines, line);) keys += line.starts_with("key ");
+  return keys;
+}
+
 class WaylandOptionsTest : public SharedCompositorTest {
  protected:
   void SetUp() override {
@@ -90,6 +99,8 @@ class WaylandOptionsTest : public SharedCompositorTest {
                         {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                         {"FAKETIME", golden_.fake_time},
                         {"DISPLAY", ""}});
+    // sway's IPC socket, as a session started by sway names it to its programs.
+    if (GetParam() == CompositorKind::kSway) environment["SWAYSOCK"] = SwaySocket(compositor());
     return environment;
   }
   std::vector<std::string> WatchCommand() {
@@ -145,7 +156,6 @@ class WaylandOptionsTest : public SharedCompositorTest {
     compositor().MovePointer(kWatchX + 12, kWatchY + 16);
     if (shift) compositor().PressKey(KEY_LEFTSHIFT);
     compositor().Click(3);
-    if (shift) compositor().ReleaseKey(KEY_LEFTSHIFT);
     const Rect below{kWatchX + 12, kWatchY + 16 + 2, 500, 380};
     std::optional<Rect> menu;
     WaitUntil([&] {
@@ -153,12 +163,15 @@ class WaylandOptionsTest : public SharedCompositorTest {
       return menu && menu->width > 60 && menu->height > 60;
     });
     if (menu) WaitUntil([&] { return ChangedBox(before, Capture(), below) == *menu; });
+    // Let go once the menu shows, as a person lets go of Shift.
+    if (shift) compositor().ReleaseKey(KEY_LEFTSHIFT);
     return menu;
   }
-  // A click on the desktop beside the menu, which closes it.
+  // A click on the window beside the watch, left of the menu, which closes it. (sway keeps
+  // a click on its own title bars and borders from the clients, and from the menu's grab.)
   bool CloseMenu(const Rect& menu) {
     const Screenshot shown = Capture();
-    compositor().MovePointer(2, 2);
+    compositor().MovePointer(kWatchX - 20, kWatchY);
     compositor().Click(1);
     PointerAway();
     return WaitUntil([&] { return Capture().At(menu.x + menu.width / 2, menu.y + 8) !=
@@ -325,15 +338,6 @@ TEST_P(WaylandOptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheWindowB
 // Shift+right-click: the same menu with one more item, the options; a plain right-click
 // shows the menu as it was, one item shorter.
 TEST_P(WaylandOptionsTest, ShiftRightClickShowsTheMenuWithTheOptionsItem) {
-  if (GetParam() == CompositorKind::kSway) {
-    // What the keyboard holds is told only to the client with the keyboard's focus. Measured
-    // with this rig's keyboard on sway 1.7 and 1.10: a focused window saw Shift with its
-    // press; the watch, which takes no keyboard, was shown the plain menu, 138 pixels high
-    // both times, and so it was on sway 1.7 with the watch taking the keyboard on demand.
-    GTEST_SKIP() << "sway tells the modifiers held only to the client with the keyboard's "
-                    "focus, which the watch never has: its Shift+right-click shows the plain "
-                    "menu, and the options are set in Tavrik.ini";
-  }
   StartWatch(kPlace);
   ASSERT_TRUE(WaitUntil([&] { return WatchShown(); }, 60s)) << "the watch does not show";
   OpenWindow();
@@ -348,23 +352,85 @@ TEST_P(WaylandOptionsTest, ShiftRightClickShowsTheMenuWithTheOptionsItem) {
   EXPECT_GT(with_options->height, plain->height) << "the plain menu came with Shift held";
   EXPECT_LE(with_options->height, plain->height + plain->height / 3);
 
-  // Its third item, the options, by the keys, and their third, on the desktop: the watch
-  // goes under the window at once, the surface it has kept.
-  const auto key = [&](unsigned int code) {
-    compositor().PressKey(code);
-    compositor().ReleaseKey(code);
-  };
-  for (int i = 0; i < 3; ++i) key(KEY_DOWN);
+  // Its third item, the options, and their third, on the desktop, by the pointer (sway gives
+  // the menu of a surface without the keyboard's focus no keys): the watch goes under the
+  // window at once, the surface it has kept.
   const Screenshot one_menu = Capture();
-  key(KEY_RIGHT);
-  const Rect right_of{with_options->x + with_options->width, with_options->y - 60, 400, 400};
-  ASSERT_TRUE(WaitUntil([&] { return ChangedBox(one_menu, Capture(), right_of).has_value(); }))
-      << "no options submenu";
-  for (int i = 0; i < 2; ++i) key(KEY_DOWN);
-  key(KEY_ENTER);
+  const auto options = HoverMenuItem(compositor(), *with_options, 2);
+  ASSERT_TRUE(options) << "the menu has no third item";
+  const Rect right_of{with_options->x + with_options->width - 4, with_options->y - 60, 400, 400};
+  std::optional<Rect> submenu;
+  ASSERT_TRUE(WaitUntil([&] {
+    submenu = ChangedBox(one_menu, Capture(), right_of, *with_options);
+    return submenu && submenu->height > 40;
+  })) << "no options submenu";
+  WaitUntil([&] { return ChangedBox(one_menu, Capture(), right_of, *with_options) == *submenu; });
+  // Along the options' row into the submenu, then down to its third item.
+  compositor().MovePointer(submenu->x + submenu->width / 2, options->second);
+  ASSERT_TRUE(HoverMenuItem(compositor(), *submenu, 2)) << "the options have no third item";
+  compositor().Click(1);
   EXPECT_TRUE(WaitUntil([&] { return Ini("LAYER") == "DESKTOP"; }))
       << ReadFile(folder_.path() / "Tavrik.ini").value_or("(no file)");
   EXPECT_TRUE(WaitUntil([&] { return WatchCovered(); })) << "the watch stays over the window";
+
+  // On the desktop with nothing over it, the Shift menu still holds the options.
+  window_.Stop();
+  ASSERT_TRUE(WaitUntil([&] { return WatchShown(); })) << "the watch does not show";
+  const auto from_desktop = OpenMenu(true);
+  ASSERT_TRUE(from_desktop) << "no menu at the pointer on the desktop";
+  // Its box over the desktop's background may differ by a line of shadow from the one over
+  // the window, far less than an item's row.
+  EXPECT_GT(from_desktop->height, (plain->height + with_options->height) / 2)
+      << "the plain menu came on the desktop";
+}
+
+// The keyboard stays with the window a person types into: after a right-click on the watch,
+// plain or with Shift, and an item chosen in its menu, a key still reaches the window.
+TEST_P(WaylandOptionsTest, RightClickMenuLeavesTheKeyboardWithTheWindow) {
+  if (GetParam() == CompositorKind::kKWin && SystemRoot().empty()) {
+    // Measured: on KWin 5.27 a key after the menu closed reached no window, plain or with
+    // Shift, though the watch asks KWin for no keyboard there (KWin tells Shift with the
+    // press); KWin 6.3 gives the window its keyboard back.
+    GTEST_SKIP() << "KWin 5.27 gives the keyboard back to no window once a layer surface's "
+                    "menu closes";
+  }
+  StartWatch(kPlace);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShown(); }, 60s)) << "the watch does not show";
+  OpenWindow();
+  ASSERT_TRUE(WaitUntil([&] { return WindowShown(); })) << "the window does not show";
+  ASSERT_TRUE(WaitUntil([&] { return WatchShown(); })) << "the watch is not over the window";
+  int keys = 0;
+  const auto key_reaches_window = [&] {
+    compositor().PressKey(KEY_A);
+    compositor().ReleaseKey(KEY_A);
+    return WaitUntil(
+        [&] { return KeysIn(WindowLog()) > keys && (keys = KeysIn(WindowLog()), true); }, 5s);
+  };
+  ASSERT_TRUE(key_reaches_window()) << "the window has no keyboard to begin with";
+  for (const bool shift : {false, true}) {
+    SCOPED_TRACE(shift ? "Shift+right-click" : "right-click");
+    const auto menu = OpenMenu(shift);
+    ASSERT_TRUE(menu) << "no menu at the pointer";
+    // The colours' first, the theme worn.
+    const Screenshot one_menu = Capture();
+    const auto colours = HoverMenuItem(compositor(), *menu, 0);
+    ASSERT_TRUE(colours) << "no colours item";
+    const Rect right_of{menu->x + menu->width - 4, menu->y - 60, 400, 400};
+    std::optional<Rect> submenu;
+    ASSERT_TRUE(WaitUntil([&] {
+      submenu = ChangedBox(one_menu, Capture(), right_of, *menu);
+      return submenu && submenu->height > 40;
+    })) << "no colours submenu";
+    WaitUntil([&] { return ChangedBox(one_menu, Capture(), right_of, *menu) == *submenu; });
+    compositor().MovePointer(submenu->x + submenu->width / 2, colours->second);
+    ASSERT_TRUE(HoverMenuItem(compositor(), *submenu, 0)) << "no first theme";
+    compositor().Click(1);
+    PointerAway();
+    ASSERT_TRUE(WaitUntil([&] {
+      return Capture().At(menu->x + menu->width / 2, menu->y + 8) == kWindowColour;
+    })) << "the menu did not close";
+    EXPECT_TRUE(key_reaches_window()) << "the window lost the keyboard";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, WaylandOptionsTest,

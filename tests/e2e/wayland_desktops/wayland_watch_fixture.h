@@ -119,27 +119,7 @@ class WaylandWatchTest : public SharedCompositorTest {
   // Hovers down the menu until the index-th item (separators are none) is highlighted;
   // returns the pointer's place on it.
   std::optional<std::pair<int, int>> HoverItem(const Rect& menu, int index) {
-    int seen = -1, last_band_end = -1;
-    for (int y = menu.y + 2; y < menu.y + menu.height - 2; y += 3) {
-      compositor().MovePointer(menu.x + menu.width / 2, y);
-      std::optional<std::pair<int, int>> band;
-      std::vector<std::uint32_t> last;
-      // On an item once its band holds the pointer; on a separator once the menu shows the
-      // same twice, with no band or the one before.
-      WaitUntil([&] {
-        const Screenshot shot = Capture();
-        const bool settled = shot.pixels == last;
-        last = shot.pixels;
-        band = HighlightedRows(shot, menu);
-        return (band && band->first <= y && y <= band->second) || (settled && !band) ||
-               (settled && band->second <= last_band_end);
-      });
-      if (!band || band->first <= last_band_end) continue;
-      last_band_end = band->second;
-      if (++seen == index) return std::make_pair(menu.x + menu.width / 2, y);
-      y = band->second;
-    }
-    return std::nullopt;
+    return HoverMenuItem(compositor(), menu, index);
   }
 
   // Clicks the highlighted item of the menu until the menu closes: GTK takes a release within
