@@ -7,11 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <locale>
+#include <map>
 #include <sstream>
 
 #include "driver/compositor_rig.h"
+#include "driver/files.h"
+#include "driver/process.h"
 #include "driver/wait.h"
 
 namespace e2e {
@@ -26,6 +31,47 @@ std::string CompositorName(CompositorKind kind) {
       return "Mutter";
   }
   return "?";
+}
+
+namespace {
+
+int AskedVersion(CompositorKind kind) {
+  struct Asked {
+    const char* program;
+    const char* says;  // what the line with the release begins with
+  };
+  const Asked asked = kind == CompositorKind::kSway   ? Asked{"/usr/bin/sway", "sway version "}
+                      : kind == CompositorKind::kKWin ? Asked{"/usr/bin/kwin_wayland", "kwin "}
+                                                      : Asked{"/usr/bin/mutter", "mutter "};
+  if (access(SystemFile(asked.program).c_str(), X_OK) != 0) return 0;
+  const TempFolder folder;
+  // A plain copy, as the rigs run KWin: its installed binary's file capability may keep it
+  // from running here at all.
+  const auto binary = folder.path() / std::filesystem::path(asked.program).filename();
+  std::filesystem::copy_file(SystemFile(asked.program), binary);
+  const auto said = folder.path() / "version";
+  ChildProcess program({{binary.string(), "--version"}, {}, "", said.string()});
+  int status = -1;
+  if (!program.WaitForExit(status, 20000)) return 0;
+  // "kwin 6.3.6", among whatever Qt says about the locale.
+  std::istringstream lines(ReadFile(said).value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with(asked.says)) continue;
+    const char* release = line.c_str() + std::string(asked.says).size();
+    char* after_major = nullptr;
+    const long major = std::strtol(release, &after_major, 10);
+    const long minor = *after_major == '.' ? std::strtol(after_major + 1, nullptr, 10) : 0;
+    return static_cast<int>(major * 100 + minor);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CompositorVersion(CompositorKind kind) {
+  static std::map<CompositorKind, int> known;
+  if (!known.contains(kind)) known[kind] = AskedVersion(kind);
+  return known[kind];
 }
 
 std::string DecimalText(double value) {

@@ -26,6 +26,10 @@ namespace e2e {
 enum class CompositorKind { kSway, kKWin, kMutter };
 
 std::string CompositorName(CompositorKind kind);  // "Sway", "KWin", "Mutter"
+// The release of the machine's compositor of that kind, as its `--version` tells it, major
+// times 100 plus minor: sway 1.10.1 is 110, KWin 5.27.5 527, mutter 48.7 4807; 0 if none
+// answers.
+int CompositorVersion(CompositorKind kind);
 
 // Thrown when a compositor cannot start on this machine (not installed, refused by the
 // kernel or the sandbox); what() says why, for the test's skip message.

@@ -137,27 +137,7 @@ std::string GrantKWinInterfacesToThisProgram(const RigFolder& folder) {
   return share.string();
 }
 
-int KWinMajorVersion() {
-  static const int major = [] {
-    if (access(SystemFile("/usr/bin/kwin_wayland").c_str(), X_OK) != 0) return 0;
-    const TempFolder folder;
-    // A plain copy, as the rig runs it: the installed binary's file capability may keep it
-    // from running here at all.
-    const auto binary = folder.path() / "kwin_wayland";
-    std::filesystem::copy_file(SystemFile("/usr/bin/kwin_wayland"), binary);
-    const auto said = folder.path() / "version";
-    ChildProcess kwin({{binary.string(), "--version"}, {}, "", said.string()});
-    int status = -1;
-    if (!kwin.WaitForExit(status, 20000)) return 0;
-    // "kwin 6.3.6", among whatever Qt says about the locale.
-    std::istringstream lines(ReadFile(said).value_or(""));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.starts_with("kwin ")) return std::atoi(line.c_str() + 5);
-    }
-    return 0;
-  }();
-  return major;
-}
+int KWinMajorVersion() { return CompositorVersion(CompositorKind::kKWin) / 100; }
 
 std::string KWinScaleLimit(double scale) {
   return KWinMajorVersion() >= 6 ? NestedKWinScaleLimit(scale) : "";

@@ -5,29 +5,16 @@
 // or its Xwayland gives an X client no way to do is in kLimits, with what was measured and for
 // which Xwayland releases; the click's cases check that it still is so, the drag's (which sway
 // now and then lets through) that the file and the screen agree on wherever the watch ended up.
-#include "driver/shared_compositor.h"  // GoogleTest before Xlib, whose macros clash with it
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "wayland_desktops/xwayland_fixture.h"  // GoogleTest before Xlib, whose macros clash
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "driver/files.h"
-#include "driver/process.h"
-#include "driver/wait.h"
-#include "driver/x_session.h"
-#include "golden_picture.h"
-#include "watch_expectations.h"
-
 namespace e2e {
 namespace {
 
-constexpr int kWidth = Compositor::kWidth, kHeight = Compositor::kHeight;
-constexpr std::uint32_t kBackdropColour = 0x4A7A3C;
 constexpr char kFakeDate[] = "2004/05/06 10:1";  // what every tip here begins with
 
 constexpr std::uint32_t kNativeColour = 0x2F4FB0;  // the native window beneath
@@ -64,9 +51,6 @@ constexpr Limit kLimits[] = {
      "window, which could be moved by sway, is centred and enlarged instead"},
 };
 
-// Xwayland's release as its X server tells it: 24.1.6 is 12401006.
-int XwaylandMajor(Display* display) { return XVendorRelease(display) / 100000 % 100; }
-
 const Limit* LimitOf(CompositorKind compositor, Limited what, int xwayland_major) {
   for (const Limit& limit : kLimits) {
     if (limit.compositor == compositor && limit.what == what &&
@@ -77,150 +61,12 @@ const Limit* LimitOf(CompositorKind compositor, Limited what, int xwayland_major
   return nullptr;
 }
 
-// A desktop-type X window over the whole output in one colour: what lies behind the watch,
-// and the window beneath that a press outside its outline must reach.
-class Backdrop {
- public:
-  explicit Backdrop(XSession& x) : x_(x) {
-    Display* d = x.display();
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = kBackdropColour;
-    attributes.event_mask = ButtonPressMask;
-    window_ = XCreateWindow(d, x.root(), 0, 0, kWidth, kHeight, 0, CopyFromParent, InputOutput,
-                            CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-    Atom desktop = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
-    XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&desktop), 1);
-    XStoreName(d, window_, "backdrop");
-    XMapWindow(d, window_);
-    x.Sync();
-  }
-  ~Backdrop() {
-    XDestroyWindow(x_.display(), window_);
-    x_.Sync();
-  }
-  bool TakePress() {
-    XEvent event;
-    bool pressed = false;
-    while (XCheckTypedWindowEvent(x_.display(), window_, ButtonPress, &event)) pressed = true;
-    return pressed;
-  }
-
- private:
-  XSession& x_;
-  Window window_;
-};
-
-// A plain X window of another program, of a fixed size, which every window manager here
-// frames and lets float.
-class XClient {
- public:
-  XClient(XSession& x, const Rect& client) : x_(x) {
-    Display* d = x.display();
-    window_ = XCreateSimpleWindow(d, x.root(), client.x, client.y, client.width, client.height, 0,
-                                  0, 0xD0D0D0);
-    XSizeHints hints{};
-    hints.flags = USPosition | PMinSize | PMaxSize;
-    hints.x = client.x;
-    hints.y = client.y;
-    hints.min_width = hints.max_width = client.width;
-    hints.min_height = hints.max_height = client.height;
-    XSetWMNormalHints(d, window_, &hints);
-    XStoreName(d, window_, "Editor");
-    XMapWindow(d, window_);
-    x.Sync();
-  }
-  ~XClient() {
-    XDestroyWindow(x_.display(), window_);
-    x_.Sync();
-  }
-  Window id() const { return window_; }
-
- private:
-  XSession& x_;
-  Window window_;
-};
-
-class XwaylandWatchTest : public SharedCompositorTest {
+class XwaylandWatchTest : public XwaylandTest {
  protected:
-  void SetUp() override {
-    SharedCompositorTest::SetUp();
-    if (IsSkipped()) return;
-    x_ = std::make_unique<XSession>(compositor().x_display());
-    PointerAway();
-    // sway 1.10 with Xwayland 24.1 now and then never shows an X window it was given (twice in
-    // about ten runs of the suites): the backdrop is mapped afresh.
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-      backdrop_.reset();
-      backdrop_ = std::make_unique<Backdrop>(*x_);
-      shown = WaitUntil([&] { return Shot().At(kWidth / 2, kHeight / 2) == kBackdropColour; },
-                        std::chrono::seconds(10));
-    }
-    ASSERT_TRUE(shown) << "the backdrop does not show";
-  }
-  void TearDown() override {
-    if (IsSkipped()) return;
-    StopTavrik();
-    backdrop_.reset();
-  }
-
-  Screenshot Shot() { return compositor().Capture(); }
-  void PointerAway() { compositor().MovePointer(kWidth - 3, kHeight - 3); }
-  // The pointer comes to rest there as a hand brings it, its last step within the spot.
-  // Xwayland 24 keeps the motion of the step that brings the pointer onto a window, and
-  // applies it once more at the next button: a press straight after a jump of (11, 15) onto
-  // the watch went to (11, 15) further on, outside the outline, under sway 1.10.
-  void PointAt(int x, int y) {
-    compositor().MovePointer(x - 1, y - 1);
-    compositor().MovePointer(x, y);
-  }
   const Limit* LimitHere(Limited what) {
     return LimitOf(GetParam(), what, XwaylandMajor(x_->display()));
   }
-
-  Window StartTavrik(const std::string& ini, const std::string& faketime = kFakeStartTime) {
-    const auto executable = folder_.path() / "tavrik";
-    std::filesystem::copy_file(TAVRIK_EXECUTABLE, executable,
-                               std::filesystem::copy_options::overwrite_existing);
-    WriteFile(IniPath(), ini);
-    auto env = compositor().XClientEnvironment();
-    env.insert({{"TZ", "UTC"}, {"LD_PRELOAD", TAVRIK_LIBFAKETIME}, {"FAKETIME", faketime}});
-    tavrik_.Start({{executable.string()}, env, folder_.path().string(), ""});
-    const auto window = x_->WaitForWindowByTitle("Tavrik");
-    if (!window) throw std::runtime_error("no Tavrik window shown");
-    return *window;
-  }
-  void StopTavrik() {
-    tavrik_.Stop();
-    WaitUntil([&] { return !x_->FindWindowByTitle("Tavrik"); });
-  }
-  std::filesystem::path IniPath() const { return folder_.path() / "Tavrik.ini"; }
-  Rect WatchAt(Window watch) { return x_->Geometry(watch).value_or(Rect{}); }
-
-  // Waits for the screen to show the golden watch at `area`, its pixels n x n blocks; the
-  // differences at the deadline otherwise.
-  std::string GoldenShownAt(const GoldenWatch& golden, const Rect& area, int n = 1) {
-    std::string differences;
-    WaitUntil([&] {
-      differences =
-          golden::Text(golden::Differences(golden.picture, Shot().Crop(area), area.width, n));
-      return differences.empty();
-    });
-    return differences;
-  }
-
-  static constexpr char kFakeStartTime[] = "@2004-05-06 10:10:15 x0.1";
-
-  std::unique_ptr<XSession> x_;
-  std::unique_ptr<Backdrop> backdrop_;
-  TempFolder folder_;
-  ChildProcess tavrik_;
 };
-
-std::string IniAt(int x_pixels, int y_pixels, const std::string& more = "") {
-  return "[LOCATION]\r\nX=" + TwipsText(x_pixels) + "\r\nY=" + TwipsText(y_pixels) + "\r\n" + more;
-}
 
 TEST_P(XwaylandWatchTest, ShownWhereTheFileSaysAtItsSizeAndCutToTheOutline) {
   const GoldenWatch golden = GoldenWatchIn(0);

@@ -1,0 +1,301 @@
+// The watch's options in the Linux build under Xwayland on sway, KWin and mutter, judged on
+// the screen: below a focused fullscreen X window and back when it leaves fullscreen, under a
+// normal X window on the desktop, presses going through it to the X window beneath with a
+// second start taking them back, and translucent over the backdrop. Each compositor starts
+// once for the suite. What a compositor does not let the watch do is in kLimits, measured:
+// such a case checks that it still is so, and then skips, naming why.
+#include "wayland_desktops/xwayland_fixture.h"  // GoogleTest before Xlib, whose macros clash
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+// The watch's place, which the window of kOver covers wherever each compositor puts it: where
+// it asks under KWin and mutter, the right half of the output where sway tiles it.
+constexpr int kWatchX = 900, kWatchY = 380;
+constexpr Rect kOver{140, 50, 1000, 700};
+constexpr std::uint32_t kWindowColour = 0x2060A0;
+// A pixel of the face that no hand crosses, well inside the outline.
+constexpr int kFaceX = 6, kFaceY = 16;
+
+std::string WithOptions(const std::string& options) {
+  return IniAt(kWatchX, kWatchY, "[OPTIONS]\r\n" + options);
+}
+
+// Whether a hand of the running clock can cover the watch's pixel: within 9 pixels of the
+// pivot. The rest of the face, the case and the straps stay as the golden picture has them.
+bool HandsReach(int x, int y) {
+  const int dx = x - 12, dy = y - 16;
+  return dx * dx + dy * dy <= 81;
+}
+
+enum class Limited { kBelowFullscreen, kOnTheDesktop, kOpacity };
+
+// What a compositor does not let the X11 build's watch do, as measured on Debian 12 (sway 1.7,
+// KWin 5.27, mutter 43 with Xwayland 22.1.9) and Debian 13 (sway 1.10, KWin 6.3, mutter 48
+// with Xwayland 24.1.6). A limit holds for the compositor's releases before
+// `fixed_in_release` (CompositorVersion's numbers; 0: every one).
+struct Limit {
+  CompositorKind compositor;
+  Limited what;
+  int fixed_in_release;
+  const char* measured;
+};
+constexpr char kSwayDrawsUnmanagedOnTop[] =
+    "sway draws the unmanaged (override-redirect) Xwayland windows over every window it "
+    "manages, fullscreen ones included, whatever their X stacking; the watch is one of them on "
+    "sway, which would centre and enlarge it as a managed window: lowered, it still shows over "
+    "the window";
+constexpr Limit kLimits[] = {
+    {CompositorKind::kSway, Limited::kBelowFullscreen, 0, kSwayDrawsUnmanagedOnTop},
+    {CompositorKind::kSway, Limited::kOnTheDesktop, 0, kSwayDrawsUnmanagedOnTop},
+    {CompositorKind::kSway, Limited::kOpacity, 0,
+     "sway applies no _NET_WM_WINDOW_OPACITY to an Xwayland window (its own opacity command "
+     "alone makes one translucent): every outline pixel stays the opaque watch's colour"},
+    {CompositorKind::kMutter, Limited::kOpacity, 4800,
+     "mutter 43 shows the watch fully opaque: its window carries _NET_WM_WINDOW_OPACITY at the "
+     "chosen alpha, and every outline pixel stays the opaque watch's colour (mutter 48 blends "
+     "it)"},
+};
+
+const Limit* LimitOf(CompositorKind compositor, Limited what) {
+  const int release = CompositorVersion(compositor);
+  for (const Limit& limit : kLimits) {
+    if (limit.compositor == compositor && limit.what == what &&
+        (limit.fixed_in_release == 0 || release < limit.fixed_in_release)) {
+      return &limit;
+    }
+  }
+  return nullptr;
+}
+
+// Whether each compositor, with no option set, leaves the watch (kept above) over a focused
+// fullscreen X window, and why where it does not.
+struct DefaultOverFullscreen {
+  CompositorKind compositor;
+  bool over;
+  const char* why;
+};
+constexpr DefaultOverFullscreen kDefaultOverFullscreen[] = {
+    {CompositorKind::kSway, true, ""},
+    {CompositorKind::kKWin, false,
+     "KWin stacks the focused fullscreen window in a layer above the windows kept above, as "
+     "the window manager specification's notes suggest"},
+    {CompositorKind::kMutter, true, ""},
+};
+
+class XwaylandOptionsTest : public XwaylandTest {
+ protected:
+  const Limit* LimitHere(Limited what) { return LimitOf(GetParam(), what); }
+
+  // Whether the screen shows the watch's pixels at its place, what the hands reach aside.
+  bool WatchShown() {
+    const std::vector<std::uint32_t> shown =
+        Shot().Crop({kWatchX, kWatchY, kWatchWidth, kWatchHeight});
+    for (int y = 0; y < kWatchHeight; ++y) {
+      for (int x = 0; x < kWatchWidth; ++x) {
+        const auto watch = golden_.picture.At(x, y);
+        if (!watch || HandsReach(x, y)) continue;
+        if (shown[static_cast<std::size_t>(y) * kWatchWidth + x] != *watch) return false;
+      }
+    }
+    return true;
+  }
+  // Whether the window shows over all of the watch's box.
+  bool WatchCovered() {
+    for (const std::uint32_t pixel : Shot().Crop({kWatchX, kWatchY, kWatchWidth, kWatchHeight})) {
+      if (pixel != kWindowColour) return false;
+    }
+    return true;
+  }
+  // Waits for the watch to stand over the window, or under it; over, it must stay so for the
+  // time a compositor takes to restack.
+  bool WatchStands(bool over) {
+    if (!over) return WaitUntil([&] { return WatchCovered(); });
+    return WaitUntil([&] { return WatchShown(); }) &&
+           !WaitUntil([&] { return WatchCovered(); }, 3s);
+  }
+  // The window's colour where nothing covers it, beside the watch.
+  bool WindowShown() {
+    const Screenshot shot = Shot();
+    return shot.At(kWatchX - 20, kWatchY) == kWindowColour &&
+           shot.At(kWatchX + kWatchWidth + 20, kWatchY + kWatchHeight) == kWindowColour;
+  }
+  // Whether the window shows in the output's corners (the pointer rests in the fourth).
+  bool FillsTheOutput() {
+    const Screenshot shot = Shot();
+    return shot.At(2, 2) == kWindowColour && shot.At(kWidth - 2, 2) == kWindowColour &&
+           shot.At(2, kHeight - 2) == kWindowColour;
+  }
+  // Opens a normal window over the watch, as a person opens one, and waits for it to show
+  // and be the active window.
+  std::unique_ptr<XClient> OpenWindowOver() {
+    auto window = std::make_unique<XClient>(*x_, kOver, XClient::Size::kResizable, kWindowColour);
+    const bool shown = WaitUntil([&] {
+      if (x_->ActiveWindow() != window->id()) x_->Activate(window->id());
+      return x_->ActiveWindow() == window->id() && WindowShown();
+    });
+    if (!shown) {
+      throw std::runtime_error("the window over the watch does not show, or is not active");
+    }
+    return window;
+  }
+  std::optional<Rect> ViewableMenu() {
+    const auto menu = x_->FindViewableWindowOfType("_NET_WM_WINDOW_TYPE_MENU");
+    if (!menu) return std::nullopt;
+    return x_->Geometry(*menu);
+  }
+
+  // The black theme's golden at the faked start.
+  const GoldenWatch golden_ = GoldenWatchIn(0);
+};
+
+// By default the watch stays over a focused fullscreen X window where the compositor keeps a
+// window kept above over it; below fullscreen, the fullscreen window covers it, and it shows
+// again over the window once that leaves fullscreen.
+TEST_P(XwaylandOptionsTest, BelowFullscreenGivesWayToAFocusedFullscreenXWindowAndComesBack) {
+  bool default_over = true;
+  for (const auto& d : kDefaultOverFullscreen) {
+    if (d.compositor != GetParam()) continue;
+    default_over = d.over;
+    if (!d.over) RecordProperty("default", d.why);
+  }
+  const Limit* limit = LimitHere(Limited::kBelowFullscreen);
+  const struct {
+    const char* layer;  // LAYER, or none
+    bool over_fullscreen;
+  } cases[] = {{nullptr, default_over}, {"BELOWFULLSCREEN", limit != nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layer ? c.layer : "no LAYER");
+    StartTavrik(
+        c.layer ? WithOptions(std::string("LAYER=") + c.layer + "\r\n") : IniAt(kWatchX, kWatchY),
+        golden_.fake_time);
+    ASSERT_TRUE(WaitUntil([&] { return WatchShown(); })) << "the watch does not show";
+    auto film = OpenWindowOver();
+    EXPECT_TRUE(WatchStands(true)) << "under the normal window";
+    x_->SetFullscreen(film->id(), true);
+    ASSERT_TRUE(WaitUntil([&] { return FillsTheOutput(); })) << "the window did not go fullscreen";
+    EXPECT_TRUE(WatchStands(c.over_fullscreen))
+        << (c.over_fullscreen ? "under" : "over") << " the focused fullscreen window";
+    x_->SetFullscreen(film->id(), false);
+    ASSERT_TRUE(WaitUntil([&] { return !FillsTheOutput() && WindowShown(); }))
+        << "the window did not leave fullscreen";
+    EXPECT_TRUE(WatchStands(true)) << "under the window back from fullscreen";
+    film.reset();
+    StopTavrik();
+  }
+  if (limit) GTEST_SKIP() << limit->measured;
+}
+
+// On the desktop: a normal X window opened over the watch covers it.
+TEST_P(XwaylandOptionsTest, OnTheDesktopANormalXWindowCoversTheWatch) {
+  const Limit* limit = LimitHere(Limited::kOnTheDesktop);
+  StartTavrik(WithOptions("LAYER=DESKTOP\r\n"), golden_.fake_time);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShown(); })) << "the watch does not show";
+  const auto over = OpenWindowOver();
+  EXPECT_TRUE(WatchStands(limit != nullptr)) << (limit ? "no longer so: " : "not covered");
+  if (limit) GTEST_SKIP() << limit->measured;
+}
+
+// Click-through: a press on an opaque pixel of the watch reaches the X window beneath; a
+// second start with the same settings file gives the pointer back and ends.
+TEST_P(XwaylandOptionsTest, ClickThroughLetsPressesByAndASecondStartTakesThemBack) {
+  const std::string ini = WithOptions("CLICKTHROUGH=TRUE\r\n");
+  const Window watch = StartTavrik(ini, golden_.fake_time);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShown(); })) << "the watch does not show";
+  backdrop_->TakePress();
+  // The compositor may take the watch's empty input shape a moment after it shows.
+  PointAt(kWatchX + kFaceX, kWatchY + kFaceY);
+  const bool reached = WaitUntil(
+      [&] {
+        compositor().Click(1);
+        return WaitUntil([&] { return backdrop_->TakePress(); }, 500ms);
+      },
+      5s);
+  PointerAway();
+  EXPECT_TRUE(reached) << "the press on the face did not reach the window beneath";
+  EXPECT_EQ(ReadFile(IniPath()), ini);
+
+  // The second start, as a person starts Tavrik again from the desktop's menu.
+  ChildProcess again(
+      {{Executable().string()}, TavrikEnvironment(golden_.fake_time), folder_.path().string(), ""});
+  int status = -1;
+  ASSERT_TRUE(again.WaitForExit(status, 20000)) << "the second start did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  EXPECT_TRUE(WaitUntil([&] { return IniValue(ReadFile(IniPath()), "CLICKTHROUGH") == "FALSE"; }))
+      << ReadFile(IniPath()).value_or("(no file)");
+  EXPECT_TRUE(tavrik_.Running());
+  EXPECT_EQ(x_->FindWindowByTitle("Tavrik"), watch) << "not the one watch";
+  // The watch takes the press now: its menu opens, and the backdrop gets none.
+  backdrop_->TakePress();
+  PointAt(kWatchX + kFaceX, kWatchY + kFaceY);
+  std::optional<Rect> menu;
+  EXPECT_TRUE(WaitUntil([&] {
+    compositor().Click(3);
+    return WaitUntil([&] { return (menu = ViewableMenu()).has_value(); }, 2s);
+  })) << "no menu opened on the watch";
+  EXPECT_FALSE(backdrop_->TakePress()) << "the press went through the watch";
+  if (menu) x_->PressKey("Escape");
+  PointerAway();
+}
+
+// Opacity: each pixel of the outline is the watch's colour blended with the backdrop at the
+// chosen alpha, within 2 a channel, and outside the outline the backdrop shows as it is.
+TEST_P(XwaylandOptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheBackdrop) {
+  const Limit* limit = LimitHere(Limited::kOpacity);
+  const Rect area{kWatchX, kWatchY, kWatchWidth, kWatchHeight};
+  std::string worst;
+  // Whether the screen shows the watch blended at that alpha, what the hands reach aside.
+  const auto blended_at = [&](double alpha) {
+    const std::vector<std::uint32_t> shown = Shot().Crop(area);
+    for (int y = 0; y < kWatchHeight; ++y) {
+      for (int x = 0; x < kWatchWidth; ++x) {
+        if (HandsReach(x, y)) continue;
+        const std::uint32_t seen = shown[static_cast<std::size_t>(y) * kWatchWidth + x];
+        const auto watch = golden_.picture.At(x, y);
+        for (int shift : {16, 8, 0}) {
+          const double back = kBackdropColour >> shift & 0xFF;
+          const double expected =
+              watch ? alpha * (*watch >> shift & 0xFF) + (1 - alpha) * back : back;
+          const double got = seen >> shift & 0xFF;
+          if (std::abs(got - expected) > 2) {
+            std::ostringstream said;
+            said << "at " << x << "," << y << " channel " << shift << ": " << got << ", expected "
+                 << expected << " at alpha " << alpha;
+            worst = said.str();
+            return false;
+          }
+        }
+      }
+    }
+    return true;
+  };
+  // Where the compositor shows the watch opaque, one value shows it.
+  const std::vector<int> percents = limit ? std::vector<int>{60} : std::vector<int>{80, 60, 40};
+  for (const int percent : percents) {
+    SCOPED_TRACE(percent);
+    StartTavrik(WithOptions("OPACITY=" + std::to_string(percent) + "\r\n"), golden_.fake_time);
+    if (limit) {
+      // Opaque, and still so after the time a compositor takes to apply the opacity.
+      EXPECT_TRUE(WaitUntil([&] { return blended_at(1.0); })) << worst;
+      EXPECT_FALSE(WaitUntil([&] { return blended_at(percent / 100.0); }, 8s))
+          << "no longer so: " << limit->measured;
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return blended_at(percent / 100.0); })) << worst;
+    }
+    StopTavrik();
+  }
+  if (limit) GTEST_SKIP() << limit->measured;
+}
+
+TAVRIK_TEST_ON_COMPOSITORS(XwaylandOptionsTest);
+
+}  // namespace
+}  // namespace e2e
