@@ -1,7 +1,8 @@
 // The watch's options in the native Wayland back-end, as a person meets them on sway and KWin:
 // where it stands among native windows (above them, below a fullscreen one, on the desktop),
 // presses going through it to the window beneath with a second start taking them back,
-// locked in place, and translucent over a window. Each compositor starts once for the suite.
+// locked in place, and translucent over a window. Each compositor starts once for the suite,
+// and once more with two outputs for the fullscreen window on the other one.
 #include "driver/shared_compositor.h"  // GoogleTest before anything of X11's
 
 #include <linux/input-event-codes.h>
@@ -16,9 +17,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/files.h"
@@ -129,17 +133,20 @@ class WaylandOptionsTest : public SharedCompositorTest {
     return true;
   }
 
-  // A native window of one colour over the watch's place; its presses go to its log.
-  void OpenWindow() {
+  // A native window of one colour over the watch's place; its presses go to its log. Given an
+  // output, it goes fullscreen there rather than on its own.
+  void OpenWindow(std::optional<Rect> fullscreen_on = std::nullopt) {
     auto environment = compositor().WaylandClientEnvironment();
     environment["GDK_BACKEND"] = "wayland";
     char hex[8];
     std::snprintf(hex, sizeof hex, "%06X", kWindowColour);
-    window_.Start({{TAVRIK_SOLID_WINDOW, "Beneath", hex, std::to_string(kWindowWidth),
-                    std::to_string(kWindowHeight)},
-                   environment,
-                   "",
-                   WindowLog().string()});
+    std::vector<std::string> command{TAVRIK_SOLID_WINDOW, "Beneath", hex,
+                                     std::to_string(kWindowWidth), std::to_string(kWindowHeight)};
+    if (fullscreen_on) {
+      command.push_back(std::to_string(fullscreen_on->x + fullscreen_on->width / 2) + "," +
+                        std::to_string(fullscreen_on->y + fullscreen_on->height / 2));
+    }
+    window_.Start({command, environment, "", WindowLog().string()});
   }
   std::filesystem::path WindowLog() const { return folder_.path() / "window.log"; }
   // The window's colour where nothing covers it, beside the watch.
@@ -433,7 +440,80 @@ TEST_P(WaylandOptionsTest, RightClickMenuLeavesTheKeyboardWithTheWindow) {
   }
 }
 
+// Two outputs of 1280 x 800 side by side, the watch's at (0, 0) and the other right of it: on
+// a sway nested in another, which makes the second output while it runs; on KWin a second
+// virtual one.
+class WaylandOptionsOnTwoOutputsTest : public WaylandOptionsTest {
+ protected:
+  static constexpr Rect kWatchOutput{0, 0, Compositor::kWidth, Compositor::kHeight};
+  static constexpr Rect kOtherOutput{Compositor::kWidth, 0, Compositor::kWidth,
+                                     Compositor::kHeight};
+
+  std::unique_ptr<Compositor> StartCompositor() override {
+    if (GetParam() == CompositorKind::kKWin) return StartKWin(KWinOptions{.outputs = 2});
+    auto sway = StartNestedSway();
+    if (!SwayCommand(*sway, {"create_output"}) ||
+        !SwayCommand(*sway, {"output WL-2 mode 1280x800 position 1280 0"})) {
+      throw std::runtime_error("sway made no second output");
+    }
+    return sway;
+  }
+  void SetUp() override {
+    WaylandOptionsTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(WaitUntil([&] { return Capture().width == kOtherOutput.x + kOtherOutput.width; }))
+        << "the screen does not span both outputs";
+  }
+
+  // Whether the window shows over all of that output, its corners and middle.
+  bool WindowFills(const Rect& output) {
+    const Screenshot shot = Capture();
+    const int left = output.x, right = output.x + output.width - 1;
+    const int top = output.y, bottom = output.y + output.height - 1;
+    for (const auto& [x, y] :
+         {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom},
+          std::pair{right, bottom}, std::pair{(left + right) / 2, (top + bottom) / 2}}) {
+      if (shot.At(x, y) != kWindowColour) return false;
+    }
+    return true;
+  }
+};
+
+// Below fullscreen: a window made fullscreen on the other output leaves the watch shown on its
+// own; the same window made fullscreen on the watch's output covers it, on the same desktop.
+TEST_P(WaylandOptionsOnTwoOutputsTest, BelowFullscreenIsHiddenOnlyByAFullscreenWindowOnItsOutput) {
+  StartWatch(WithOptions("LAYER=BELOWFULLSCREEN\r\n"));
+  ASSERT_TRUE(WaitUntil([&] { return WatchShown(); }, 60s)) << "the watch does not show";
+  const struct {
+    const char* where;
+    Rect output;
+    bool watch_shown;
+  } cases[] = {{"on the other output", kOtherOutput, true},
+               {"on the watch's output", kWatchOutput, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    OpenWindow(c.output);
+    // Mapped before it asks for fullscreen, as a player's window is before its key is pressed.
+    ASSERT_TRUE(WaitUntil([&] { return Capture().BoxOf(kWindowColour).has_value(); }))
+        << "the window does not show";
+    window_.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitUntil([&] { return WindowFills(c.output); })) << "not fullscreen there";
+    if (c.watch_shown) {
+      EXPECT_TRUE(WatchShown()) << "hidden by the fullscreen window";
+      // What the compositor makes of a fullscreen window it shows at once; given that and more.
+      EXPECT_FALSE(WaitUntil([&] { return !WatchShown(); }, 2s))
+          << "hidden by the fullscreen window";
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return WatchCovered(); })) << "shown over the fullscreen window";
+    }
+    window_.Stop();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, WaylandOptionsTest,
+                         ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin),
+                         CompositorSuffix);
+INSTANTIATE_TEST_SUITE_P(, WaylandOptionsOnTwoOutputsTest,
                          ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin),
                          CompositorSuffix);
 
