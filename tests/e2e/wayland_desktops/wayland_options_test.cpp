@@ -394,7 +394,7 @@ TEST_P(WaylandOptionsTest, ShiftRightClickShowsTheMenuWithTheOptionsItem) {
 // The keyboard stays with the window a person types into: after a right-click on the watch,
 // plain or with Shift, and an item chosen in its menu, a key still reaches the window.
 TEST_P(WaylandOptionsTest, RightClickMenuLeavesTheKeyboardWithTheWindow) {
-  if (GetParam() == CompositorKind::kKWin && SystemRoot().empty()) {
+  if (GetParam() == CompositorKind::kKWin && CompositorVersion(CompositorKind::kKWin) < 600) {
     // Measured: on KWin 5.27 a key after the menu closed reached no window, plain or with
     // Shift, though the watch asks KWin for no keyboard there (KWin tells Shift with the
     // press); KWin 6.3 gives the window its keyboard back.
