@@ -140,6 +140,7 @@ class NestedKWinRig : public Compositor {
     env["KWIN_FORCE_SW_CURSOR"] = "1";
     if (options.data_dirs) {
       env["XDG_DATA_DIRS"] = GrantKWinInterfacesToThisProgram(folder_) + ":" + *options.data_dirs;
+      WriteApplicationsMenu();
     } else {
       env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1";
     }
@@ -164,6 +165,20 @@ class NestedKWinRig : public Compositor {
     if (x_display_.empty()) {
       throw CompositorUnavailable("KWin started no Xwayland: " + folder_.LogTail());
     }
+  }
+
+  // KWin 6 finds a client's grant among the applications of KDE's service cache, which lists
+  // only those an applications menu takes in: a Plasma session has one of its own (Debian's
+  // plasma-workspace), this root none, and without it no desktop entry grants anything. One
+  // taking in every entry of the data folders, as the user's own.
+  void WriteApplicationsMenu() {
+    const auto menus = folder_.path() / "home" / ".config" / "menus";
+    std::filesystem::create_directories(menus);
+    WriteFile(menus / "applications.menu",
+              "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+              " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+              "<Menu>\n  <Name>Applications</Name>\n  <DefaultAppDirs/>\n"
+              "  <Include><All/></Include>\n</Menu>\n");
   }
 
   // X windows that set no cursor of their own show the root window's, which Xwayland draws

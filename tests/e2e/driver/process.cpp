@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,8 +51,8 @@ bool PreloadsFaketime(const ProgramSpec& spec) {
 // calls between fork and exec.
 struct RootEntry {
   std::string root;
-  std::vector<std::pair<std::string, std::string>> binds;  // this machine's folder, its place
-  std::string folder;                                      // where the program starts
+  int mount_namespace;  // the root's, which every program in it shares
+  std::string folder;   // where the program starts
 };
 
 // The folders shared with the programs in the root, each at its own path there: the devices
@@ -72,33 +73,95 @@ std::vector<std::string> SharedFolders() {
   return folders;
 }
 
-std::optional<RootEntry> EntryIntoSystemRoot(const ProgramSpec& spec) {
-  if (SystemRoot().empty()) return std::nullopt;
-  if (const std::string why = SystemRootMissing(); !why.empty()) throw std::runtime_error(why);
-  RootEntry entry{SystemRoot(), {}, ""};
+// In the holder: a mount namespace of its own, whose mounts neither reach this machine's nor
+// come from it, the root bound onto itself (so that "/" is a mount there too, which a program
+// making a namespace of its own, unshare --propagation, needs) and the shared folders bound in.
+bool MakeRootNamespace(const std::string& root,
+                       const std::vector<std::pair<std::string, std::string>>& binds) {
+  if (unshare(CLONE_NEWNS) != 0) return false;
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  if (mount(root.c_str(), root.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+  for (const auto& [folder, place] : binds) {
+    if (mount(folder.c_str(), place.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) return false;
+  }
+  return true;
+}
+
+// The programs in the root share one mount namespace, as the programs of one machine do: KWin
+// knows a client by the path of its executable as its own view of the files names it
+// (/proc/PID/exe), which in a namespace of the client's own is another path than the one a
+// desktop entry names. A child of this process that does nothing else holds it, and ends with
+// this process. Returns the namespace's descriptor, or -1 when it cannot be made.
+int RootMountNamespace() {
+  static pid_t holder = -1;
+  static int descriptor = -1;
+  if (holder > 0 && waitpid(holder, nullptr, WNOHANG) == 0) return descriptor;
+  if (descriptor >= 0) close(descriptor);
+  holder = -1;
+  descriptor = -1;
+  std::vector<std::pair<std::string, std::string>> binds;
   for (const std::string& folder : SharedFolders()) {
     const std::string place = SystemRoot() + folder;
     std::filesystem::create_directories(place);
-    entry.binds.emplace_back(folder, place);
+    binds.emplace_back(folder, place);
   }
-  // Where it starts here, which is where it starts there.
-  entry.folder = spec.working_folder.empty()
-                     ? std::filesystem::current_path().string()
-                     : std::filesystem::absolute(spec.working_folder).string();
-  return entry;
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return -1;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(ready[0]);
+    close(ready[1]);
+    return -1;
+  }
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(0);
+    setpgid(0, 0);  // out of reach of the signals to this process's group
+    // Holding none of this process's files, sockets and pipes open after it closes them.
+    const int quiet = open("/dev/null", O_RDWR);
+    for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(quiet, standard);
+    if (ready[1] > STDERR_FILENO + 1) close_range(STDERR_FILENO + 1, ready[1] - 1, 0);
+    close_range(ready[1] + 1, ~0U, 0);
+    const char made = MakeRootNamespace(SystemRoot(), binds) ? '1' : '0';
+    [[maybe_unused]] const ssize_t written = write(ready[1], &made, 1);
+    close(ready[1]);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char made = '0';
+  const bool told = read(ready[0], &made, 1) == 1;
+  close(ready[0]);
+  if (told && made == '1') {
+    const std::string path = "/proc/" + std::to_string(pid) + "/ns/mnt";
+    descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (descriptor < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  holder = pid;
+  return descriptor;
 }
 
-// In the forked child: a mount namespace of its own, whose mounts neither reach this machine's
-// nor come from it, the shared folders bound in, and the root made its own. The root is bound
-// onto itself first so that "/" is a mount there too, which a program making a namespace of
-// its own (unshare --propagation) needs.
-bool EnterSystemRoot(const RootEntry& entry) {
-  if (unshare(CLONE_NEWNS) != 0) return false;
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  if (mount(entry.root.c_str(), entry.root.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
-  for (const auto& [folder, place] : entry.binds) {
-    if (mount(folder.c_str(), place.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) return false;
+std::optional<RootEntry> EntryIntoSystemRoot(const ProgramSpec& spec) {
+  if (SystemRoot().empty()) return std::nullopt;
+  if (const std::string why = SystemRootMissing(); !why.empty()) throw std::runtime_error(why);
+  const int mount_namespace = RootMountNamespace();
+  if (mount_namespace < 0) {
+    throw std::runtime_error("cannot make the mount namespace of the system root " + SystemRoot());
   }
+  // Where it starts here, which is where it starts there.
+  const std::string folder = spec.working_folder.empty()
+                                 ? std::filesystem::current_path().string()
+                                 : std::filesystem::absolute(spec.working_folder).string();
+  return RootEntry{SystemRoot(), mount_namespace, folder};
+}
+
+// In the forked child: into the root's mount namespace, and the root made its own.
+bool EnterSystemRoot(const RootEntry& entry) {
+  if (setns(entry.mount_namespace, CLONE_NEWNS) != 0) return false;
   return chroot(entry.root.c_str()) == 0 && chdir(entry.folder.c_str()) == 0;
 }
 

@@ -11,9 +11,9 @@
 namespace e2e {
 
 // The system the programs started here run on: "" for this machine's own, else the folder of
-// a Debian root of another release (TAVRIK_E2E_SYSTEM_ROOT), in which each program runs in a
-// mount namespace of its own that shares this machine's /dev, /proc, /sys, /tmp, TMPDIR and
-// the project's source and build trees at their own paths. Its pid, its sockets and the files
+// a Debian root of another release (TAVRIK_E2E_SYSTEM_ROOT), in which the programs run in one
+// mount namespace, this test program's own, that shares this machine's /dev, /proc, /sys, /tmp,
+// TMPDIR and the project's source and build trees at their own paths. Its pid, its sockets and the files
 // it writes are then the same as a program's started on this machine.
 const std::string& SystemRoot();
 // A file of that system as seen from here: to check that a program is there, or to copy it.
