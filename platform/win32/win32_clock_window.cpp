@@ -154,12 +154,12 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
       // Dragged onto a monitor of another density, or the density itself changed: the core
       // sizes the watch for its new zoom itself rather than take the suggested rectangle.
       self->OnDisplayChange();
-      self->PlaceChanged();
+      self->LookAgain();
       return 0;
     case WM_WINDOWPOSCHANGED:
       if ((reinterpret_cast<const WINDOWPOS*>(lparam)->flags & (SWP_NOMOVE | SWP_NOSIZE)) !=
           (SWP_NOMOVE | SWP_NOSIZE)) {
-        self->PlaceChanged();
+        self->LookAgain();
       }
       break;
     case WM_WINDOWPOSCHANGING:
@@ -169,6 +169,9 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
         pos.flags &= ~static_cast<UINT>(SWP_NOZORDER);
       }
       break;
+    case kLookAgainMessage:
+      self->LookAgain();
+      return 0;
     case kClicksBackMessage:
       self->events_.OnClicksBackRequest();
       return 0;
@@ -218,8 +221,8 @@ void ClockWindow::OnDisplayChange() { events_.OnDisplayChange(); }
 
 void ClockWindow::OnCloseRequest() { events_.OnCloseRequest(); }
 
-void ClockWindow::PlaceChanged() {
-  if (after_place_changes_) after_place_changes_();
+void ClockWindow::LookAgain() {
+  if (look_again_) look_again_();
 }
 
 // The tip opens where the control puts it, but never across the edge of the monitor under

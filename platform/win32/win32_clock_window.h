@@ -31,8 +31,9 @@ class ClockWindow {
   void StopTimer();
   // While it says so, every change of the z-order leaves the watch at the bottom.
   void KeepAtBottomWhen(std::function<bool()> rule) { keep_at_bottom_ = std::move(rule); }
-  // Runs after the watch moved or was sized, and after the screen's layout changed.
-  void AfterPlaceChanges(std::function<void()> look) { after_place_changes_ = std::move(look); }
+  // Runs after the watch moved or was sized, after the screen's layout changed, and when
+  // kLookAgainMessage comes.
+  void LookAgainWith(std::function<void()> look) { look_again_ = std::move(look); }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -45,7 +46,7 @@ class ClockWindow {
   void OnMouseMove();
   void OnDisplayChange();
   void OnCloseRequest();
-  void PlaceChanged();
+  void LookAgain();
   LRESULT OnToolTipShow();
 
   ClockEvents& events_;
@@ -58,7 +59,7 @@ class ClockWindow {
   std::vector<std::uint32_t> picture_pixels_;
   std::vector<Monitor> monitors_;  // the tip's placement, kept: it runs on every update
   std::function<bool()> keep_at_bottom_;
-  std::function<void()> after_place_changes_;
+  std::function<void()> look_again_;
 };
 
 }  // namespace tavrik::win32

@@ -13,6 +13,15 @@ POINT PointerNow() {
   return pointer;
 }
 
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool IsButtonPress(WPARAM message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
 bool IsCtrl(DWORD key) { return key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL; }
 bool IsShift(DWORD key) { return key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT; }
 
@@ -35,12 +44,15 @@ bool HeldAfter(const KBDLLHOOKSTRUCT& key) {
 
 bool CtrlShiftKeys::HeldNow() { return Down(VK_CONTROL) && Down(VK_SHIFT); }
 
-void CtrlShiftKeys::Start(HINSTANCE instance, Changed changed) {
+void CtrlShiftKeys::Start(HINSTANCE instance, HWND look_window, Changed changed) {
   instance_ = instance;
+  look_window_ = look_window;
+  always_follow_pointer_ = UnderWine();
   changed_ = std::move(changed);
   g_listening = this;
   if (!key_hook_) key_hook_ = SetWindowsHookExW(WH_KEYBOARD_LL, &CtrlShiftKeys::OnKey, instance_, 0);
   held_ = false;
+  if (always_follow_pointer_) HookPointer(true);
   Update(HeldNow(), PointerNow());
 }
 
@@ -55,14 +67,18 @@ void CtrlShiftKeys::Stop() {
 void CtrlShiftKeys::Update(bool held, POINT pointer) {
   if (held != held_) {
     held_ = held;
-    if (held && !pointer_hook_) {
-      pointer_hook_ = SetWindowsHookExW(WH_MOUSE_LL, &CtrlShiftKeys::OnPointer, instance_, 0);
-    } else if (!held && pointer_hook_) {
-      UnhookWindowsHookEx(pointer_hook_);
-      pointer_hook_ = nullptr;
-    }
+    HookPointer(held || always_follow_pointer_);
   }
   if (changed_) changed_(held, pointer);
+}
+
+void CtrlShiftKeys::HookPointer(bool on) {
+  if (on && !pointer_hook_) {
+    pointer_hook_ = SetWindowsHookExW(WH_MOUSE_LL, &CtrlShiftKeys::OnPointer, instance_, 0);
+  } else if (!on && pointer_hook_) {
+    UnhookWindowsHookEx(pointer_hook_);
+    pointer_hook_ = nullptr;
+  }
 }
 
 LRESULT CALLBACK CtrlShiftKeys::OnKey(int code, WPARAM message, LPARAM data) {
@@ -80,8 +96,12 @@ LRESULT CALLBACK CtrlShiftKeys::OnKey(int code, WPARAM message, LPARAM data) {
 LRESULT CALLBACK CtrlShiftKeys::OnPointer(int code, WPARAM message, LPARAM data) {
   // The pointer's new place is the event's: the system's is still the old one. The keys are
   // looked at again, in case their release went to no window of this desktop's.
-  if (code == HC_ACTION && g_listening && message == WM_MOUSEMOVE) {
-    g_listening->Update(HeldNow(), reinterpret_cast<const MSLLHOOKSTRUCT*>(data)->pt);
+  if (code == HC_ACTION && g_listening) {
+    if (message == WM_MOUSEMOVE) {
+      g_listening->Update(HeldNow(), reinterpret_cast<const MSLLHOOKSTRUCT*>(data)->pt);
+    } else if (IsButtonPress(message) && g_listening->look_window_) {
+      PostMessageW(g_listening->look_window_, kLookAgainMessage, 0, 0);
+    }
   }
   return CallNextHookEx(nullptr, code, message, data);
 }

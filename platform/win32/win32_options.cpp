@@ -147,7 +147,7 @@ void WindowOptions::SetClickThrough(bool on) {
   taking_ = false;
   ApplyStyle();
   if (on) {
-    keys_.Start(instance_, [this](bool held, POINT pointer) { LookAtKeys(held, pointer); });
+    keys_.Start(instance_, clock_, [this](bool held, POINT pointer) { LookAtKeys(held, pointer); });
   } else {
     keys_.Stop();
   }

@@ -101,8 +101,9 @@ void Win32Platform::CreateClockWindow(ClockEvents& events) {
   clock_ = std::make_unique<win32::ClockWindow>(instance_, events, design);
   options_ = std::make_unique<win32::WindowOptions>(instance_, clock_->hwnd());
   clock_->KeepAtBottomWhen([this] { return options_->KeptAtBottom(); });
-  // Below fullscreen, the monitor to look at is the one the watch is on now.
-  clock_->AfterPlaceChanges([this] {
+  // Below fullscreen the monitor to look at is the one the watch is on now; a click-through
+  // watch looks at the keys again when its hooks ask it to.
+  clock_->LookAgainWith([this] {
     if (options_) options_->LookAgain();
   });
   ApplyProgramIcon();

@@ -156,20 +156,42 @@ TEST_P(OptionsTest, ClickThroughLetsPressesByAndASecondStartTakesThemBack) {
   EXPECT_TRUE(desktop_.TavrikRunning());
   EXPECT_EQ(IniValue(desktop_.IniText(), "CLICKTHROUGH"), "TRUE");
 
-  // Ctrl+Shift held over the watch: it takes the pointer, and its menu opens.
-  x_.MovePointer(kWatchX + kFaceX, kWatchY + kFaceY);
-  x_.HoldKey("Control_L");
-  x_.HoldKey("Shift_L");
-  // A right-click that went through before the watch took the pointer is tried again.
-  const bool menu_opened = WaitUntil([&] {
-    x_.Click(Button3);
-    return WaitUntil([&] { return !desktop_.MenuWindows(watch).empty(); }, std::chrono::seconds(2));
-  });
-  x_.LetGoKey("Shift_L");
-  x_.LetGoKey("Control_L");
-  EXPECT_TRUE(menu_opened) << "no menu with Ctrl+Shift held";
-  ASSERT_TRUE(WatchMenu(desktop_, watch).Dismiss());
-  EXPECT_TRUE(press_reaches_beneath()) << "the watch kept the pointer once the keys were let go";
+  // Ctrl+Shift held over the watch: it takes the pointer, and its menu opens. Then the keys
+  // held first, while another program has the keyboard's focus (the watch never takes it), and
+  // the pointer moved onto the watch after them.
+  for (const bool keys_first : {false, true}) {
+    SCOPED_TRACE(keys_first ? "keys first, the focus elsewhere" : "pointer first");
+    if (keys_first) {
+      x_.Activate(beneath.id());
+      ASSERT_TRUE(WaitUntil([&] { return x_.ActiveWindow() == beneath.id(); }));
+    } else {
+      x_.MovePointer(kWatchX + kFaceX, kWatchY + kFaceY);
+    }
+    x_.HoldKey("Control_L");
+    x_.HoldKey("Shift_L");
+    if (keys_first) {
+      x_.MovePointer(kWatchX - 20, kWatchY + kFaceY);
+      x_.MovePointer(kWatchX + kFaceX, kWatchY + kFaceY);
+    }
+    // A right-click that went through before the watch took the pointer is tried again.
+    const bool menu_opened = WaitUntil([&] {
+      x_.Click(Button3);
+      return WaitUntil([&] { return !desktop_.MenuWindows(watch).empty(); },
+                       std::chrono::seconds(2));
+    });
+    x_.LetGoKey("Shift_L");
+    x_.LetGoKey("Control_L");
+    EXPECT_TRUE(menu_opened) << "no menu with Ctrl+Shift held";
+    if (keys_first) {
+      // Escape would go to the program with the focus: a click elsewhere closes the menu.
+      PointerAway();
+      x_.Click(Button1);
+      ASSERT_TRUE(WaitUntil([&] { return desktop_.MenuWindows(watch).empty(); }));
+    } else {
+      ASSERT_TRUE(WatchMenu(desktop_, watch).Dismiss());
+    }
+    EXPECT_TRUE(press_reaches_beneath()) << "the watch kept the pointer once the keys were let go";
+  }
 
   // The second start.
   PointerAway();
