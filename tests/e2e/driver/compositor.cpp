@@ -50,7 +50,11 @@ int AskedVersion(CompositorKind kind) {
   const auto binary = folder.path() / std::filesystem::path(asked.program).filename();
   std::filesystem::copy_file(SystemFile(asked.program), binary);
   const auto said = folder.path() / "version";
-  ChildProcess program({{binary.string(), "--version"}, {}, "", said.string()});
+  // A runtime folder of its own, or Qt makes one in /tmp that outlives the case.
+  ChildProcess program({{binary.string(), "--version"},
+                        {{"XDG_RUNTIME_DIR", folder.path().string()}},
+                        "",
+                        said.string()});
   int status = -1;
   if (!program.WaitForExit(status, 20000)) return 0;
   // "kwin 6.3.6", among whatever Qt says about the locale.
