@@ -477,6 +477,70 @@ class WaylandOptionsOnTwoOutputsTest : public WaylandOptionsTest {
     }
     return true;
   }
+
+  // A window of its own colour on the other output, made the active one as a person does it;
+  // returns it as the screen shows it, frame included.
+  std::optional<Rect> OpenActiveWindowOnTheOtherOutput(ChildProcess& window) {
+    auto environment = compositor().WaylandClientEnvironment();
+    environment["GDK_BACKEND"] = "wayland";
+    // KWin 5.27 opens a window on the output under the pointer.
+    const int away_x = kOtherOutput.x + kOtherOutput.width - 4, away_y = kOtherOutput.height - 4;
+    compositor().MovePointer(away_x, away_y);
+    window.Start({{TAVRIK_SOLID_WINDOW, "Followed", "20C060", "300", "200"}, environment, "", ""});
+    if (!WaitUntil([&] { return Capture().BoxOf(kFollowedColour).has_value(); })) return {};
+    // sway opens it tiled on the focused output; its user floats it onto the other and focuses
+    // it, as with swaymsg.
+    if (GetParam() == CompositorKind::kSway &&
+        !SwayCommand(compositor(), {"[title=\"Followed\"] floating enable, move absolute "
+                                    "position 1780 300, focus"})) {
+      return {};
+    }
+    std::optional<Rect> box;
+    if (!WaitUntil([&] {
+          box = Capture().BoxOf(kFollowedColour);
+          return box && box->width == 300 && box->height == 200;
+        })) {
+      return {};
+    }
+    if (box->x < kOtherOutput.x && GetParam() == CompositorKind::kKWin) {
+      // KWin 6.3 opens it on the first output wherever the pointer is: dragged over with the
+      // Meta key held, as KWin's users move a window by any point of it.
+      int x = box->x + box->width / 2, y = box->y + box->height / 2;
+      compositor().MovePointer(x, y);
+      compositor().PressKey(KEY_LEFTMETA);
+      compositor().PressButton(1);
+      for (int step = 0; step < 32; ++step) compositor().MovePointer(x += 40, y);
+      compositor().ReleaseButton(1);
+      compositor().ReleaseKey(KEY_LEFTMETA);
+      compositor().MovePointer(away_x, away_y);
+    }
+    if (!WaitUntil([&] {
+          box = Capture().BoxOf(kFollowedColour);
+          return box && box->width == 300 && box->height == 200 && box->x >= kOtherOutput.x;
+        })) {
+      return {};
+    }
+    if (GetParam() == CompositorKind::kKWin) {
+      compositor().MovePointer(box->x + box->width / 2, box->y + box->height / 2);
+      compositor().Click(1);
+      compositor().MovePointer(away_x, away_y);
+    }
+    const Screenshot shot = Capture();
+    return FramedBox(shot, *box, shot.At(away_x, 0), kFollowedColour);
+  }
+
+  // Whether those rows of the watch's picture show at that place, pixel for pixel.
+  bool WatchRowsAt(const Screenshot& shot, const Rect& place, int first, int last) {
+    for (int y = first; y <= last; ++y) {
+      for (int x = 0; x < kWatchWidth; ++x) {
+        const auto want = golden_.picture.At(x, y);
+        if (want && *want != shot.At(place.x + x, place.y + y)) return false;
+      }
+    }
+    return true;
+  }
+
+  static constexpr std::uint32_t kFollowedColour = 0x20C060;
 };
 
 // Below fullscreen: a window made fullscreen on the other output leaves the watch shown on its
@@ -507,6 +571,43 @@ TEST_P(WaylandOptionsOnTwoOutputsTest, BelowFullscreenIsHiddenOnlyByAFullscreenW
       EXPECT_TRUE(WaitUntil([&] { return WatchCovered(); })) << "shown over the fullscreen window";
     }
     window_.Stop();
+  }
+}
+
+// Follow mode takes the watch onto the active window on the other output, and its layer goes
+// with it: above all, the whole watch shows over the window; on the desktop, only the rows
+// above the window's top edge show, and the window covers the rest as it does with no watch.
+TEST_P(WaylandOptionsOnTwoOutputsTest, FollowModeTakesTheWatchAndItsLayerOntoTheOtherOutput) {
+  const struct {
+    const char* layer;  // LAYER, or none
+    bool over_window;
+  } cases[] = {{nullptr, true}, {"DESKTOP", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layer ? c.layer : "no LAYER");
+    const std::string fix = std::string("[WATCH]\r\nFIX=TRUE\r\n");
+    StartWatch(fix + (c.layer ? WithOptions(std::string("LAYER=") + c.layer + "\r\n") : kPlace));
+    ASSERT_TRUE(WaitUntil([&] { return WatchShown(); }, 60s)) << "the watch does not show";
+    ChildProcess window;
+    const auto outer = OpenActiveWindowOnTheOtherOutput(window);
+    ASSERT_TRUE(outer) << "no active window on the other output";
+    const Rect parked = WatchParkedOver(*outer);
+    // Its strap's rows above the window, which no window covers on any layer.
+    const int above = outer->y - parked.y - 1;
+    ASSERT_TRUE(WaitUntil([&] { return WatchRowsAt(Capture(), parked, 0, above); }))
+        << "not parked at " << Describe(parked) << " over " << Describe(outer);
+    EXPECT_FALSE(WatchShown()) << "still at its place on the first output";
+    const Screenshot parked_shot = Capture();
+    if (c.over_window) {
+      EXPECT_TRUE(WatchRowsAt(parked_shot, parked, 0, kWatchHeight - 1)) << "covered by it";
+    } else {
+      // The window there with the watch gone is what it showed with the watch beneath it.
+      tavrik_.Stop();
+      ASSERT_TRUE(WaitUntil([&] { return !WatchRowsAt(Capture(), parked, 0, above); }));
+      const Rect covered{parked.x, parked.y + above + 1, kWatchWidth, kWatchHeight - above - 1};
+      EXPECT_EQ(parked_shot.Crop(covered), Capture().Crop(covered)) << "shown over it";
+    }
+    tavrik_.Stop();
+    window.Stop();
   }
 }
 
