@@ -97,8 +97,6 @@ int main(int argc, char** argv) {
   gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK);
   g_signal_connect(window, "button-press-event", G_CALLBACK(TellPress), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK);
-  g_signal_connect(window, "button-press-event", G_CALLBACK(TellPress), nullptr);
   g_signal_connect(window, "key-press-event", G_CALLBACK(TellKey), nullptr);
   FullscreenPlace place{GTK_WINDOW(window)};
   place.chosen = argc == 6 && std::sscanf(argv[5], "%d,%d", &place.x, &place.y) == 2;
