@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
+#include "platform/posix/translucent.h"
 #include "platform/wayland/gtk_tip_style.h"
 #include "skin/picture_steps.h"
 #include "skin/scale.h"
-#include "platform/wayland/translucent.h"
 
 namespace tavrik::wayland {
 namespace {

@@ -1,8 +1,10 @@
 #include "platform/x11/x11_compositing.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/x11/x11_error_trap.h"
 
@@ -45,6 +47,23 @@ std::string Utf8Property(Display* display, Window window, const char* name) {
 bool CompositingManagerRuns(Display* display) {
   const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
   return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
+}
+
+bool DisplayIsXwayland(Display* display) {
+  int opcode = 0, first_event = 0, first_error = 0;
+  if (XQueryExtension(display, "XWAYLAND", &opcode, &first_event, &first_error)) return true;
+  if (!XRRQueryExtension(display, &first_event, &first_error)) return false;
+  XRRScreenResources* screen = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+  if (screen == nullptr) return false;
+  bool named = false;
+  for (int i = 0; i < screen->noutput && !named; ++i) {
+    if (XRROutputInfo* output = XRRGetOutputInfo(display, screen, screen->outputs[i])) {
+      named = std::string_view(output->name, output->nameLen).starts_with("XWAYLAND");
+      XRRFreeOutputInfo(output);
+    }
+  }
+  XRRFreeScreenResources(screen);
+  return named;
 }
 
 std::optional<ArgbVisual> FindArgbVisual(Display* display) {

@@ -13,6 +13,11 @@ namespace tavrik::x11 {
 // A compositing manager owns the _NET_WM_CM_S<screen> selection.
 bool CompositingManagerRuns(Display* display);
 
+// The X server is Xwayland: the Wayland compositor shows each window's buffer, a 32-bit
+// window's blended by its alpha, for as long as the server lives. Xwayland 24.1 has the
+// XWAYLAND extension; 22.1 has none, but names its RandR outputs XWAYLAND0, XWAYLAND1...
+bool DisplayIsXwayland(Display* display);
+
 // A 32-bit TrueColor visual whose fourth byte is alpha, and a colormap for it: through it a
 // compositing manager shows what lies behind the window wherever its pixels are clear.
 struct ArgbVisual {

@@ -54,7 +54,10 @@ void X11Platform::CreateClockWindow(ClockEvents& events) {
   events_ = &events;
   window_ = std::make_unique<x11::ClockWindow>(events, tip_);
   if (x11::CompositingManagerRuns(fl_display)) {
-    if (auto argb = x11::FindArgbVisual(fl_display)) window_->UseArgbVisual(*argb);
+    if (auto argb = x11::FindArgbVisual(fl_display)) {
+      window_->UseArgbVisual(*argb);
+      opacity_in_pixels_ = x11::DisplayIsXwayland(fl_display);
+    }
     move_through_window_manager_ = true;
   }
   // Where the window manager would not keep the watch's place and size, it does without one.
@@ -299,6 +302,10 @@ void X11Platform::SetClickThrough(bool on) {
 bool X11Platform::CanSetOpacity() { return x11::CompositingManagerRuns(fl_display); }
 
 void X11Platform::SetClockWindowOpacity(int percent) {
+  if (opacity_in_pixels_) {
+    if (window_) window_->SetOpacity(percent);
+    return;
+  }
   opacity_.reset();
   if (percent < 100) {
     opacity_ = static_cast<std::uint32_t>(0xFFFFFFFFULL * static_cast<unsigned>(percent) / 100);

@@ -99,6 +99,10 @@ class X11Platform : public PosixPlatform {
   WindowLayer layer_ = WindowLayer::kAboveAll;
   bool below_ = false;  // the watch is kept below normal windows now
   std::optional<std::uint32_t> opacity_;  // none: opaque, as the watch always was
+  // Under Xwayland the watch's own pixels carry its opacity rather than the window property:
+  // mutter 43 applies _NET_WM_WINDOW_OPACITY only when it changes after Xwayland's surface of
+  // the window has come, which the watch cannot tell (mutter 48 applies it then as well).
+  bool opacity_in_pixels_ = false;
   std::unique_ptr<x11::ClickThrough> click_through_;
   std::unique_ptr<posix::ClicksBackListener> clicks_back_;
 };

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/posix/core_button.h"
+#include "platform/posix/translucent.h"
 #include "skin/picture_steps.h"
 #include "skin/pixel_box.h"
 
@@ -65,8 +66,17 @@ void ClockWindow::SetOutline(const std::vector<PixelRect>& rects) {
   if (shown()) PutPicture();
 }
 
+void ClockWindow::SetOpacity(int percent) {
+  if (!argb_ || percent == opacity_) return;
+  opacity_ = percent;
+  if (shown_.pixels.empty()) return;
+  UpdateArgbPixels();
+  if (shown()) PutPicture();
+}
+
 void ClockWindow::UpdateArgbPixels() {
   MaskToOutline(argb_pixels_, shown_, outline_.empty() ? nullptr : &outline_);
+  Fade(argb_pixels_, opacity_);
 }
 
 void ClockWindow::show() {

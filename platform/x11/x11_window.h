@@ -30,6 +30,8 @@ class ClockWindow : public Fl_Window {
   void UseArgbVisual(const ArgbVisual& visual);
   // The outline in window pixels, which the clear pixels keep to.
   void SetOutline(const std::vector<PixelRect>& rects);
+  // With an alpha visual: the alpha of every pixel inside the outline, percent of opaque.
+  void SetOpacity(int percent);
 
   void show() override;
   int handle(int event) override;
@@ -41,7 +43,7 @@ class ClockWindow : public Fl_Window {
   // Paints the picture; false when there is none yet.
   bool PutPicture();
   // The pixels that go to the window: the picture, or with an alpha visual the picture with
-  // its alpha, opaque inside the outline and clear outside.
+  // its alpha, at the watch's opacity inside the outline and clear outside.
   const std::vector<std::uint32_t>& Shown() const {
     return argb_ ? argb_pixels_ : shown_.pixels;
   }
@@ -54,6 +56,7 @@ class ClockWindow : public Fl_Window {
   std::optional<ArgbVisual> argb_;
   std::vector<std::uint32_t> argb_pixels_;
   std::vector<PixelRect> outline_;
+  int opacity_ = 100;
 };
 
 }  // namespace tavrik::x11

@@ -56,13 +56,6 @@ constexpr char kSwayDrawsUnmanagedOnTop[] =
 constexpr Limit kLimits[] = {
     {CompositorKind::kSway, Limited::kBelowFullscreen, 0, kSwayDrawsUnmanagedOnTop},
     {CompositorKind::kSway, Limited::kOnTheDesktop, 0, kSwayDrawsUnmanagedOnTop},
-    {CompositorKind::kSway, Limited::kOpacity, 0,
-     "sway applies no _NET_WM_WINDOW_OPACITY to an Xwayland window (its own opacity command "
-     "alone makes one translucent): every outline pixel stays the opaque watch's colour"},
-    {CompositorKind::kMutter, Limited::kOpacity, 4800,
-     "mutter 43 shows the watch fully opaque: its window carries _NET_WM_WINDOW_OPACITY at the "
-     "chosen alpha, and every outline pixel stays the opaque watch's colour (mutter 48 blends "
-     "it)"},
 };
 
 const Limit* LimitOf(CompositorKind compositor, Limited what) {

@@ -1,8 +1,8 @@
-#include "platform/wayland/translucent.h"
+#include "platform/posix/translucent.h"
 
 #include <algorithm>
 
-namespace tavrik::wayland {
+namespace tavrik {
 namespace {
 
 // value * alpha / 255, rounded to the nearest.
@@ -26,4 +26,4 @@ void Fade(std::vector<std::uint32_t>& argb, int percent) {
   }
 }
 
-}  // namespace tavrik::wayland
+}  // namespace tavrik
