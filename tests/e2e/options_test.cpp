@@ -304,11 +304,26 @@ TEST_P(OptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheBackdrop) {
   ASSERT_TRUE(WaitUntil([&] { return !x_.ShapeRectangles(opaque, ShapeKind::kBounding).empty(); }));
   const std::vector<Rect> outline = x_.ShapeRectangles(opaque, ShapeKind::kBounding);
   const Rect area{kWatchX, kWatchY, kWatchWidth, kWatchHeight};
+  // The hands move between the starts: what they can reach, within 9 pixels of the pivot, is
+  // left out; the rest of the face, the case and the straps stay as they were.
+  const auto beyond_hands = [](const Pixel& p) {
+    const int dx = p.first - 12, dy = p.second - 16;
+    return dx * dx + dy * dy > 81;
+  };
+  // The opaque watch once it is wholly drawn: Wine 10 shows a new window black until it is
+  // painted, so a drawn face alone is no sign of the rest.
+  const golden::GoldenPicture drawn = GoldenWatchIn(0).picture;
   std::vector<std::uint32_t> full;
   ASSERT_TRUE(WaitUntil([&] {
     full = x_.ScreenPixels(area);
-    return full.at(kFaceY * kWatchWidth + kFaceX) != kBackdrop;
-  }));
+    for (const Pixel& p : PixelsOf(outline)) {
+      const auto colour = drawn.At(p.first, p.second);
+      if (beyond_hands(p) && colour && full[p.second * kWatchWidth + p.first] != *colour) {
+        return false;
+      }
+    }
+    return true;
+  })) << "the opaque watch did not show its picture";
   desktop_.StopTavrik();
   for (const int percent : {80, 60, 40}) {
     SCOPED_TRACE(percent);
@@ -318,10 +333,7 @@ TEST_P(OptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheBackdrop) {
     const bool blended = WaitUntil([&] {
       const std::vector<std::uint32_t> shown = x_.ScreenPixels(area);
       for (const Pixel& p : PixelsOf(outline)) {
-        // The hands move between the starts: what they can reach, within 9 pixels of the
-        // pivot, is left out; the rest of the face, the case and the straps stay as they were.
-        const int dx = p.first - 12, dy = p.second - 16;
-        if (dx * dx + dy * dy <= 81) continue;
+        if (!beyond_hands(p)) continue;
         const std::size_t i = static_cast<std::size_t>(p.second) * kWatchWidth + p.first;
         for (int shift : {16, 8, 0}) {
           const double watch_part = (full[i] >> shift) & 0xFF, back = (kBackdrop >> shift) & 0xFF;
