@@ -48,13 +48,21 @@ std::map<std::string, std::string> ClockEnvironment(const FakedClock& clock = {}
   return environment;
 }
 
+// The prefix the Windows build runs in: the one of Wine on this machine, or another Wine's,
+// such as the Debian 13 root's Wine 10, which cannot share a prefix with an older Wine.
+std::string WinePrefix() {
+  const char* prefix = std::getenv("TAVRIK_E2E_WINEPREFIX");
+  if (prefix == nullptr || *prefix == '\0') return TAVRIK_WINE_PREFIX;
+  return prefix;
+}
+
 std::map<std::string, std::string> WineEnvironment(const std::string& display_name,
                                                    const FakedClock& clock = {}) {
   auto environment = ClockEnvironment(clock);
   environment.insert({{"DISPLAY", display_name},
                       // Its server's folder is in the prefix, and TMPDIR unset, as
                       // scripts/wine-prefix says (the tests' CMakeLists.txt unsets it).
-                      {"WINEPREFIX", TAVRIK_WINE_PREFIX},
+                      {"WINEPREFIX", WinePrefix()},
                       {"WINEDEBUG", "-all"},
                       {"WINEDLLOVERRIDES", "mscoree,mshtml="},
                       // libfaketime reaches every process Wine starts, the wineserver too;
@@ -148,7 +156,7 @@ class WineClientWindow : public ClientWindow {
 // keeps it; without it Wine takes 96. The registry file is edited while no wineserver holds
 // it, and only when it says otherwise, so a test at 96 leaves the file as it was.
 void SetWineLogPixels(int dpi) {
-  const std::filesystem::path file = std::filesystem::path(TAVRIK_WINE_PREFIX) / "user.reg";
+  const std::filesystem::path file = std::filesystem::path(WinePrefix()) / "user.reg";
   const std::optional<std::string> text = ReadFile(file);
   if (!text) return;
   std::istringstream in(*text);
@@ -204,8 +212,8 @@ TavrikDesktop::TavrikDesktop(Build build, const Density& density,
       wine_dpi_(density.dpi) {
   if (density.xft_dpi) SetXftDpi(*density.xft_dpi);
   if (build_ != Build::kWindows) return;
-  if (!std::filesystem::exists(std::filesystem::path(TAVRIK_WINE_PREFIX) / ".tavrik-ready")) {
-    throw std::runtime_error("no Wine prefix at " TAVRIK_WINE_PREFIX "; run scripts/wine-prefix");
+  if (!std::filesystem::exists(std::filesystem::path(WinePrefix()) / ".tavrik-ready")) {
+    throw std::runtime_error("no Wine prefix at " + WinePrefix() + "; run scripts/wine-prefix");
   }
   StopWineServer();  // a server left by an earlier test would carry its display and clock
   SetWineLogPixels(wine_dpi_);
