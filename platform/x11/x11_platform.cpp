@@ -119,6 +119,7 @@ void X11Platform::ShowClockWindowTopMost() {
     x11::Desktop(fl_display).AddStates(fl_xid(window_.get()), ClockWindowStates());
   }
   if (window_->override() && below_) XLowerWindow(fl_display, fl_xid(window_.get()));
+  if (window_->override()) GiveWayUnmanaged(below_ && layer_ == WindowLayer::kBelowFullscreen);
 }
 
 void X11Platform::ShowPicture(const PixelImage& picture, int factor) {
@@ -141,7 +142,9 @@ bool X11Platform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
   if (!x11::HasShapeExtension(fl_display)) return false;
   shape_ = rects->rects();
   if (click_through_) click_through_->SetOutline(*shape_);
-  if (ClockWindowExists()) x11::ApplyShape(fl_display, fl_xid(window_.get()), *shape_);
+  if (ClockWindowExists() && !given_way_) {
+    x11::ApplyShape(fl_display, fl_xid(window_.get()), *shape_);
+  }
   if (click_through_) click_through_->Apply();  // the new shape took the pointer again
   return true;
 }
@@ -258,9 +261,25 @@ bool X11Platform::CoveredByFullscreen() {
   return MonitorHolding(*rect, monitors) == MonitorOfClockWindow();
 }
 
+// wlroots draws its unmanaged windows, the watch among them there, over every window it
+// manages, fullscreen ones included, whatever their X stacking: lowered, the watch would still
+// show over a fullscreen window. While one covers its monitor the watch's pixels are clear
+// instead, and its shape empty so that presses go to the window; it stays mapped, as sway 1.10
+// now and then never shows an X window mapped again, and an empty shape alone does not clear
+// what Xwayland shows of a window with an alpha channel.
+void X11Platform::GiveWayUnmanaged(bool covered) {
+  if (covered == given_way_ || !opacity_in_pixels_ || !shape_ || !ClockWindowExists()) return;
+  given_way_ = covered;
+  window_->SetOpacity(covered ? 0 : opacity_percent_);
+  x11::ApplyShape(fl_display, fl_xid(window_.get()), covered ? std::vector<PixelRect>{} : *shape_);
+  if (click_through_) click_through_->Apply();
+  XFlush(fl_display);
+}
+
 void X11Platform::Restack() {
-  const bool below = layer_ == WindowLayer::kOnDesktop ||
-                     (layer_ == WindowLayer::kBelowFullscreen && CoveredByFullscreen());
+  const bool covered = layer_ == WindowLayer::kBelowFullscreen && CoveredByFullscreen();
+  const bool below = layer_ == WindowLayer::kOnDesktop || covered;
+  if (window_ && window_->override()) GiveWayUnmanaged(covered);
   if (below == below_) return;
   below_ = below;
   if (!ClockWindowExists()) return;  // the states go onto the window before it is mapped
@@ -303,7 +322,8 @@ bool X11Platform::CanSetOpacity() { return x11::CompositingManagerRuns(fl_displa
 
 void X11Platform::SetClockWindowOpacity(int percent) {
   if (opacity_in_pixels_) {
-    if (window_) window_->SetOpacity(percent);
+    opacity_percent_ = percent;
+    if (window_ && !given_way_) window_->SetOpacity(percent);
     return;
   }
   opacity_.reset();

@@ -77,6 +77,7 @@ class X11Platform : public PosixPlatform {
   std::vector<const char*> ClockWindowStates();
   bool CoveredByFullscreen();
   void Restack();
+  void GiveWayUnmanaged(bool covered);
   static void OnActiveWindowChange(void* self);
   static void OnClicksBackReadable(int fd, void* self);
   static void OnClicksBackRequest(void* self);
@@ -103,6 +104,10 @@ class X11Platform : public PosixPlatform {
   // mutter 43 applies _NET_WM_WINDOW_OPACITY only when it changes after Xwayland's surface of
   // the window has come, which the watch cannot tell (mutter 48 applies it then as well).
   bool opacity_in_pixels_ = false;
+  // The chosen opacity, which the pixels carry.
+  int opacity_percent_ = 100;
+  // Unmanaged, the watch is clear while a fullscreen window covers its monitor.
+  bool given_way_ = false;
   std::unique_ptr<x11::ClickThrough> click_through_;
   std::unique_ptr<posix::ClicksBackListener> clicks_back_;
 };

@@ -48,14 +48,11 @@ struct Limit {
   int fixed_in_release;
   const char* measured;
 };
-constexpr char kSwayDrawsUnmanagedOnTop[] =
-    "sway draws the unmanaged (override-redirect) Xwayland windows over every window it "
-    "manages, fullscreen ones included, whatever their X stacking; the watch is one of them on "
-    "sway, which would centre and enlarge it as a managed window: lowered, it still shows over "
-    "the window";
 constexpr Limit kLimits[] = {
-    {CompositorKind::kSway, Limited::kBelowFullscreen, 0, kSwayDrawsUnmanagedOnTop},
-    {CompositorKind::kSway, Limited::kOnTheDesktop, 0, kSwayDrawsUnmanagedOnTop},
+    {CompositorKind::kSway, Limited::kOnTheDesktop, 0,
+     "sway draws the unmanaged (override-redirect) Xwayland windows over every window it "
+     "manages, whatever their X stacking; the watch is one of them on sway, which would centre "
+     "and enlarge it as a managed window: lowered, it still shows over the window"},
 };
 
 const Limit* LimitOf(CompositorKind compositor, Limited what) {
