@@ -95,7 +95,8 @@ LRESULT CALLBACK CtrlShiftKeys::OnKey(int code, WPARAM message, LPARAM data) {
 
 LRESULT CALLBACK CtrlShiftKeys::OnPointer(int code, WPARAM message, LPARAM data) {
   // The pointer's new place is the event's: the system's is still the old one. The keys are
-  // looked at again, in case their release went to no window of this desktop's.
+  // looked at again at each move: Wine learns of keys held elsewhere only as the pointer
+  // comes onto one of its windows, and tells the keyboard hook nothing of them.
   if (code == HC_ACTION && g_listening) {
     if (message == WM_MOUSEMOVE) {
       g_listening->Update(HeldNow(), reinterpret_cast<const MSLLHOOKSTRUCT*>(data)->pt);
