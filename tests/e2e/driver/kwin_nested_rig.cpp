@@ -20,6 +20,7 @@
 #include "driver/compositor_rig.h"
 #include "driver/files.h"
 #include "driver/host_sway.h"
+#include "driver/kwin_seat_rig.h"
 #include "driver/process.h"
 #include "driver/wait.h"
 #include "driver/wayland_pointer.h"
@@ -31,11 +32,10 @@ constexpr char kSocket[] = "tavrik-kwin";
 // The outer sway's own background, which shows only where KWin's windows are not (yet).
 constexpr std::uint32_t kOuterBackground = 0xFF00FF;
 
-class NestedKWinRig : public Compositor {
+class NestedKWinRig : public KWinSeatRig {
  public:
   explicit NestedKWinRig(const KWinOptions& options)
-      : Compositor(CompositorKind::kKWin),
-        outputs_(options.outputs),
+      : outputs_(options.outputs),
         folder_(getuid()),
         bus_(folder_) {
     for (const char* program : {"/usr/bin/kwin_wayland", "/usr/bin/sway", "/usr/bin/swaymsg",
@@ -58,16 +58,12 @@ class NestedKWinRig : public Compositor {
     if (!WaitUntil([&] { return OutputsPlaced(); })) {
       throw CompositorUnavailable("the outer sway does not show KWin's outputs at their places");
     }
-    keeper_ = XOpenDisplay(x_display_.c_str());
-    if (keeper_ == nullptr) throw CompositorUnavailable("KWin's Xwayland lets no one in");
+    TakeSeat(x_display_, kWidth, kHeight);
     ClearRootCursor();
-    pointer_ = std::make_unique<WaylandPointer>(WaylandSocketPath(), PointerProtocol::kKdeFakeInput,
-                                                kWidth, kHeight);
   }
 
   ~NestedKWinRig() override {
-    pointer_.reset();
-    if (keeper_ != nullptr) XCloseDisplay(keeper_);
+    LeaveSeat();
     StopCompositor(process_);
   }
 
@@ -86,11 +82,6 @@ class NestedKWinRig : public Compositor {
                                DecimalText(scale));
     }
   }
-  void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
-  void PressButton(unsigned int button) override { pointer_->Button(button, true); }
-  void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
-  void PressKey(unsigned int key) override { pointer_->Key(key, true); }
-  void ReleaseKey(unsigned int key) override { pointer_->Key(key, false); }
 
  private:
   // KWin names its outputs of this back-end WL-0, WL-1, ... and titles their windows
@@ -184,14 +175,14 @@ class NestedKWinRig : public Compositor {
   // X windows that set no cursor of their own show the root window's, which Xwayland draws
   // from X's cursor font, whatever the theme: a clear one of the keeper's, kept while it is.
   void ClearRootCursor() {
-    const Window root = DefaultRootWindow(keeper_);
+    const Window root = DefaultRootWindow(keeper());
     char bits[1] = {0};
-    const Pixmap empty = XCreateBitmapFromData(keeper_, root, bits, 1, 1);
+    const Pixmap empty = XCreateBitmapFromData(keeper(), root, bits, 1, 1);
     XColor black{};
-    const Cursor clear = XCreatePixmapCursor(keeper_, empty, empty, &black, &black, 0, 0);
-    XDefineCursor(keeper_, root, clear);
-    XFreePixmap(keeper_, empty);
-    XFlush(keeper_);
+    const Cursor clear = XCreatePixmapCursor(keeper(), empty, empty, &black, &black, 0, 0);
+    XDefineCursor(keeper(), root, clear);
+    XFreePixmap(keeper(), empty);
+    XFlush(keeper());
   }
 
   // Every output at that scale, side by side from the left as at the start, and the outer sway
@@ -251,8 +242,6 @@ class NestedKWinRig : public Compositor {
   RigFolder folder_;
   SessionBus bus_;
   ChildProcess process_;
-  Display* keeper_ = nullptr;
-  std::unique_ptr<WaylandPointer> pointer_;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "driver/files.h"
 #include "driver/kwin_outputs.h"
 #include "driver/kwin_screenshot.h"
+#include "driver/kwin_seat_rig.h"
 #include "driver/process.h"
 #include "driver/wait.h"
 #include "driver/wayland_pointer.h"
@@ -24,10 +25,10 @@ namespace {
 
 constexpr char kSocket[] = "tavrik-kwin";
 
-class KWinRig : public Compositor {
+class KWinRig : public KWinSeatRig {
  public:
   explicit KWinRig(const KWinOptions& options)
-      : Compositor(CompositorKind::kKWin), folder_(getuid()), bus_(folder_) {
+      : folder_(getuid()), bus_(folder_) {
     for (const char* program : {"/usr/bin/kwin_wayland"}) {
       if (access(SystemFile(program).c_str(), X_OK) != 0)
         throw CompositorUnavailable(std::string(program) + " missing");
@@ -67,15 +68,11 @@ class KWinRig : public Compositor {
     std::string ignored;
     std::getline(lines, ignored);
     std::getline(lines, x_authority_);
-    keeper_ = XOpenDisplay(x_display_.c_str());
-    if (keeper_ == nullptr) throw CompositorUnavailable("KWin's Xwayland lets no one in");
-    pointer_ = std::make_unique<WaylandPointer>(WaylandSocketPath(), PointerProtocol::kKdeFakeInput,
-                                                kWidth, kHeight);
+    TakeSeat(x_display_, kWidth, kHeight);
   }
 
   ~KWinRig() override {
-    pointer_.reset();
-    if (keeper_ != nullptr) XCloseDisplay(keeper_);
+    LeaveSeat();
     StopCompositor(process_);
   }
 
@@ -86,11 +83,6 @@ class KWinRig : public Compositor {
     return TriedUntilTaken([&] { return CaptureKWinArea(bus_.address(), area); });
   }
   void SetScale(double scale) override { SetKWinOutputScale(WaylandSocketPath(), scale); }
-  void MovePointer(int x, int y) override { pointer_->MoveTo(x, y); }
-  void PressButton(unsigned int button) override { pointer_->Button(button, true); }
-  void ReleaseButton(unsigned int button) override { pointer_->Button(button, false); }
-  void PressKey(unsigned int key) override { pointer_->Key(key, true); }
-  void ReleaseKey(unsigned int key) override { pointer_->Key(key, false); }
 
  private:
   // KWin cancels a screenshot when an output comes or goes while it takes it, and after an
@@ -121,8 +113,6 @@ class KWinRig : public Compositor {
   RigFolder folder_;
   SessionBus bus_;
   ChildProcess process_;
-  Display* keeper_ = nullptr;
-  std::unique_ptr<WaylandPointer> pointer_;
 };
 
 }  // namespace
