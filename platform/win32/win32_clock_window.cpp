@@ -157,9 +157,12 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
       self->LookAgain();
       return 0;
     case WM_WINDOWPOSCHANGED:
+      // Looked at once the move is over: Wine tells of a move the window manager made from
+      // inside its own handling of it, and Wine 8 let a restack asked for there leave the
+      // watch's state with the window manager as it was (kept above, 20 s later).
       if ((reinterpret_cast<const WINDOWPOS*>(lparam)->flags & (SWP_NOMOVE | SWP_NOSIZE)) !=
           (SWP_NOMOVE | SWP_NOSIZE)) {
-        self->LookAgain();
+        PostMessageW(hwnd, kLookAgainMessage, 0, 0);
       }
       break;
     case WM_WINDOWPOSCHANGING:
