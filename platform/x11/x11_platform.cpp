@@ -65,12 +65,14 @@ void X11Platform::CreateClockWindow(ClockEvents& events) {
     window_->set_override();
     move_through_window_manager_ = false;
   }
+  window_->OnMoved([this] { RestackSoon(); });
   timer_.Attach(events);
   // A new zone shows at once, as a stepped clock does.
   zone_watch_ = std::make_unique<x11::ZoneWatch>([this] { timer_.TickNow(); });
-  display_watch_ = std::make_unique<x11::DisplayWatch>(fl_display, [&events] {
+  display_watch_ = std::make_unique<x11::DisplayWatch>(fl_display, [this, &events] {
     FL_NORMAL_SIZE = x11::PointsToPixels(fl_display, x11::kMenuTextPoints);
     events.OnDisplayChange();
+    RestackSoon();  // the watch may lie on another monitor even where it did not move
   });
 }
 
@@ -294,17 +296,18 @@ void X11Platform::Restack() {
   desktop.AddStates(xid, {below ? "_NET_WM_STATE_BELOW" : "_NET_WM_STATE_ABOVE"});
 }
 
-void X11Platform::OnActiveWindowChange(void* self) { static_cast<X11Platform*>(self)->Restack(); }
+void X11Platform::RestackSoon() {
+  if (layer_ != WindowLayer::kBelowFullscreen) return;
+  Fl::remove_timeout(OnRestackSoon, this);
+  Fl::add_timeout(0.0, OnRestackSoon, this);
+}
+
+void X11Platform::OnRestackSoon(void* self) { static_cast<X11Platform*>(self)->Restack(); }
 
 void X11Platform::SetClockWindowLayer(WindowLayer layer) {
   layer_ = layer;
-  // Below fullscreen follows the active window from the server's events, as follow mode does;
-  // a change is looked at once the events that came with it have been read.
-  ActiveWindow().OnChange([this] {
-    if (layer_ != WindowLayer::kBelowFullscreen) return;
-    Fl::remove_timeout(OnActiveWindowChange, this);
-    Fl::add_timeout(0.0, OnActiveWindowChange, this);
-  });
+  // Below fullscreen follows the active window from the server's events, as follow mode does.
+  ActiveWindow().OnChange([this] { RestackSoon(); });
   Restack();
 }
 

@@ -78,7 +78,11 @@ class X11Platform : public PosixPlatform {
   bool CoveredByFullscreen();
   void Restack();
   void GiveWayUnmanaged(bool covered);
-  static void OnActiveWindowChange(void* self);
+  // Below fullscreen, what covers the watch is looked at again once the events that came
+  // with the change have been read: when the active window changes, and when the watch may
+  // be on another monitor, moved or with the monitors themselves changed.
+  void RestackSoon();
+  static void OnRestackSoon(void* self);
   static void OnClicksBackReadable(int fd, void* self);
   static void OnClicksBackRequest(void* self);
 

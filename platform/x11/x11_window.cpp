@@ -91,6 +91,12 @@ void ClockWindow::show() {
   Fl_X::make_xid(this, &argb_->info, argb_->colormap);
 }
 
+void ClockWindow::resize(int x, int y, int w, int h) {
+  const bool moved = x != this->x() || y != this->y();
+  Fl_Window::resize(x, y, w, h);
+  if (moved && moved_) moved_();
+}
+
 bool ClockWindow::PutPicture() {
   if (shown_.pixels.empty()) return false;
   const XRectangle whole{0, 0, static_cast<unsigned short>(shown_.width),

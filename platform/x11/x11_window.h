@@ -4,7 +4,9 @@
 #include <FL/Fl_Window.H>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -32,8 +34,12 @@ class ClockWindow : public Fl_Window {
   void SetOutline(const std::vector<PixelRect>& rects);
   // With an alpha visual: the alpha of every pixel inside the outline, percent of opaque.
   void SetOpacity(int percent);
+  // Called after each change of place, whoever made it: a drag, the program, or the window
+  // manager, whose configure events FLTK hands on as resizes.
+  void OnMoved(std::function<void()> moved) { moved_ = std::move(moved); }
 
   void show() override;
+  void resize(int x, int y, int w, int h) override;
   int handle(int event) override;
   void draw() override;
 
@@ -57,6 +63,7 @@ class ClockWindow : public Fl_Window {
   std::vector<std::uint32_t> argb_pixels_;
   std::vector<PixelRect> outline_;
   int opacity_ = 100;
+  std::function<void()> moved_;
 };
 
 }  // namespace tavrik::x11

@@ -59,22 +59,6 @@ class FollowChangesTest : public TavrikTest {
     x_.Sync();
   }
 
-  // The window manager moves the frame, as on a pager's word or a drag of the title bar; the
-  // window keeps its place inside it.
-  void MoveFrame(Window window, int x, int y) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(x_.display(), "_NET_MOVERESIZE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (1L << 8) | (1L << 9) | (2L << 12);  // x and y, from a pager
-    event.xclient.data.l[1] = x;
-    event.xclient.data.l[2] = y;
-    XSendEvent(x_.display(), x_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
-    x_.Sync();
-  }
-
   // Unmapped, the window manager lets it go, frame and all; mapped again, it frames it anew.
   void WithdrawAndMapElsewhere(ClientWindow& target, int x, int y) {
     XUnmapWindow(x_.display(), target.id());
@@ -135,7 +119,7 @@ TEST_P(FollowChangesTest, WatchFollowsTheForegroundWindowToWhereverItChanges) {
     const Rect before = *target->OuterRect();
     switch (c.change) {
       case Change::kMovedByTheWindowManager:
-        MoveFrame(target->id(), 460, 420);
+        x_.MoveFrame(target->id(), 460, 420);
         break;
       case Change::kMovedByItsProgram:
         XMoveWindow(x_.display(), target->id(), 620, 540);

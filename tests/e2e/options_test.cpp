@@ -288,6 +288,136 @@ TEST_P(OptionsMonitorsTest, FullscreenOnTheOtherMonitorLeavesTheWatchAbove) {
   EXPECT_TRUE(WaitUntil([&] { return face() == 0xFFFFFFu; }));
 }
 
+// How the watch gets onto the monitor of the fullscreen film while the film stays the active
+// window, and how it gets back.
+enum class Trip {
+  // The window manager moves it there and back, on a pager's word or a key binding's.
+  kMovedByTheWindowManager,
+  // The pointer drags it there. Passing over the watch makes it the active window, so it
+  // stays over the film until the film is active again; the window manager moves it back,
+  // since a watch under the film is out of the pointer's reach.
+  kDraggedThenBackToTheFilm,
+  // Follow mode takes it onto the film when the film becomes active, and back onto "Over".
+  kFollowMode,
+};
+
+struct TripCase {
+  const char* name;
+  Trip trip;
+};
+
+// Below fullscreen looks again whenever the watch may have changed monitor: the film on the
+// right hides it there, and back on the left it is over the normal window "Over" again.
+// openbox stacks the active fullscreen window over the watch whatever the watch's state, so on
+// the film's monitor the state tells that the watch went below; on the way back the screen
+// tells it alone, since a watch left below would stay under "Over".
+TEST_P(OptionsMonitorsTest, BelowFullscreenLooksAgainWhenTheWatchChangesMonitor) {
+  const TripCase cases[] = {
+      {"moved by the window manager", Trip::kMovedByTheWindowManager},
+      {"dragged, then back to the film", Trip::kDraggedThenBackToTheFilm},
+      {"follow mode", Trip::kFollowMode},
+  };
+  TavrikDesktop desktop(GetParam(), Density{},
+                        {"-extension", "RANDR", "+xinerama", "-screen", "1280x800", "-screen",
+                         "1280x600"});
+  XSession& x = desktop.session();
+  const auto over = desktop.OpenClientWindow("Over", {kWatchX - 50, kWatchY - 50, 200, 150});
+  const auto film = desktop.OpenFullscreenWindow("Film", {1280, 0, 1280, 600});
+  constexpr int kOnFilmX = 1900;
+  const auto activate = [&](const ClientWindow& window) {
+    x.Activate(window.id());
+    return WaitUntil([&] { return x.ActiveWindow() == window.id(); });
+  };
+  const auto holds = [&](Window w, const char* state) {
+    const auto all = x.AtomNames(w, "_NET_WM_STATE");
+    return std::find(all.begin(), all.end(), state) != all.end();
+  };
+  // Asked again while the watch is not there: Wine can lose a window manager's move that
+  // crosses a restacking of its own, which the Windows build makes in two steps.
+  const auto move_frame = [&](Window w, int to_x, int to_y) {
+    return WaitUntil([&] {
+      x.MoveFrame(w, to_x, to_y);
+      return WaitUntil([&] {
+        const auto now = x.Geometry(w);
+        return now && now->x == to_x && now->y == to_y;
+      }, std::chrono::seconds(2));
+    });
+  };
+  for (const TripCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    x.MovePointer(2, 590);
+    const bool follow = c.trip == Trip::kFollowMode;
+    const Window watch = desktop.StartTavrik(
+        WithOptions("LAYER=BELOWFULLSCREEN\r\n") + (follow ? "[WATCH]\r\nFIX=TRUE\r\n" : ""));
+    const auto at = [&] { return x.Geometry(watch).value_or(Rect{}); };
+    const auto face = [&] {
+      const Rect w = at();
+      // Follow mode puts the watch 4 pixels above the film's top edge.
+      const auto pixels = x.ScreenPixels({w.x + kFaceX, std::max(w.y, 0) + kFaceY, 1, 1});
+      return pixels.empty() ? 0u : pixels[0];
+    };
+    const auto on_film = [&] { return at().x >= 1280; };
+    // Kept below on Linux, no longer topmost on Windows; and back in the band kept above.
+    const auto below = [&] {
+      return GetParam() == Build::kLinux ? holds(watch, "_NET_WM_STATE_BELOW")
+                                         : !holds(watch, "_NET_WM_STATE_ABOVE");
+    };
+    const auto above = [&] { return holds(watch, "_NET_WM_STATE_ABOVE"); };
+    ASSERT_TRUE(activate(follow ? *over : *film));
+    ASSERT_TRUE(WaitUntil([&] { return !on_film() && face() != 0xFFFFFFu && above(); }))
+        << "the watch does not show over \"Over\": it is at " << Describe(at());
+
+    switch (c.trip) {
+      case Trip::kMovedByTheWindowManager:
+        ASSERT_TRUE(move_frame(watch, kOnFilmX, kWatchY));
+        break;
+      case Trip::kDraggedThenBackToTheFilm: {
+        x.MovePointer(kWatchX + 12, kWatchY + 16);
+        x.PressButton(Button1);
+        const bool followed = WaitUntil([&] {
+          x.MovePointer(kOnFilmX + 12, kWatchY + 16);
+          return at().x == kOnFilmX;
+        });
+        x.ReleaseButton(Button1);
+        ASSERT_TRUE(followed) << "the watch did not follow the pointer";
+        // The drop is over once its place is saved; the pointer leaves only then.
+        ASSERT_TRUE(WaitUntil([&] {
+          return IniValue(desktop.IniText(), "X") == TwipsText(kOnFilmX);
+        })) << desktop.IniText().value_or("(no file)");
+        x.MovePointer(2, 590);
+        EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == watch && face() != 0xFFFFFFu; }))
+            << "the watch, active after the pointer passed over it, is not over the film";
+        // Back to the film, as a person clicks it; again should the pointer's leaving the
+        // watch, still on its way, make the watch active once more.
+        ASSERT_TRUE(WaitUntil([&] {
+          if (x.ActiveWindow() == film->id()) return true;
+          x.MovePointer(1500, 400);
+          x.Click(Button1);
+          x.MovePointer(2, 590);
+          return false;
+        }));
+        break;
+      }
+      case Trip::kFollowMode:
+        ASSERT_TRUE(activate(*film));
+        break;
+    }
+    EXPECT_TRUE(WaitUntil([&] { return on_film() && face() == 0xFFFFFFu; }))
+        << "at " << Describe(at()) << " the screen shows " << face();
+    EXPECT_TRUE(WaitUntil(below)) << "the watch was left above the film";
+
+    if (follow) {
+      ASSERT_TRUE(activate(*over));
+    } else {
+      ASSERT_TRUE(move_frame(watch, kWatchX, kWatchY));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !on_film() && face() != 0xFFFFFFu; }))
+        << "back at " << Describe(at()) << " the watch is still under \"Over\"";
+    EXPECT_TRUE(WaitUntil(above));
+    desktop.StopTavrik();
+  }
+}
+
 TAVRIK_TEST_BOTH_BUILDS(OptionsMonitorsTest);
 
 // Opacity: each pixel of the outline that no hand reaches is the watch's colour blended with

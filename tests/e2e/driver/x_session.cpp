@@ -170,6 +170,19 @@ void XSession::Activate(Window window) {
   AskWindowManager(window, "_NET_ACTIVE_WINDOW", 2 /* from a pager */, CurrentTime);
 }
 
+void XSession::MoveFrame(Window window, int x, int y) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomNamed("_NET_MOVERESIZE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = (1L << 8) | (1L << 9) | (2L << 12);  // x and y, from a pager
+  event.xclient.data.l[1] = x;
+  event.xclient.data.l[2] = y;
+  XSendEvent(display_, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  Sync();
+}
+
 std::optional<Rect> XSession::Geometry(Window window) {
   Window root_window = None, child = None;
   int x = 0, y = 0, rx = 0, ry = 0;

@@ -61,6 +61,9 @@ class XSession {
   void Activate(Window window);
   // Asks the window manager to make the window fullscreen, or no longer (_NET_WM_STATE).
   void SetFullscreen(Window window, bool on);
+  // Asks the window manager to move the window's frame there, as a pager or a key binding
+  // does (_NET_MOVERESIZE_WINDOW); the window keeps its place inside the frame.
+  void MoveFrame(Window window, int x, int y);
 
   // Geometry: the window's own area in root coordinates, and with its frame.
   std::optional<Rect> Geometry(Window window);
