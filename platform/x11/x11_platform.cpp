@@ -144,9 +144,7 @@ bool X11Platform::SetWindowRgn(std::unique_ptr<NativeRegion> region) {
   if (!x11::HasShapeExtension(fl_display)) return false;
   shape_ = rects->rects();
   if (click_through_) click_through_->SetOutline(*shape_);
-  if (ClockWindowExists() && !given_way_) {
-    x11::ApplyShape(fl_display, fl_xid(window_.get()), *shape_);
-  }
+  if (ClockWindowExists()) x11::ApplyShape(fl_display, fl_xid(window_.get()), *shape_);
   if (click_through_) click_through_->Apply();  // the new shape took the pointer again
   return true;
 }
@@ -265,17 +263,14 @@ bool X11Platform::CoveredByFullscreen() {
 
 // wlroots draws its unmanaged windows, the watch among them there, over every window it
 // manages, fullscreen ones included, whatever their X stacking: lowered, the watch would still
-// show over a fullscreen window. While one covers its monitor the watch's pixels are clear
-// instead, and its shape empty so that presses go to the window; it stays mapped, as sway 1.10
-// now and then never shows an X window mapped again, and an empty shape alone does not clear
+// show over a fullscreen window, though the presses there go to the window, as X stacks them.
+// While one covers its monitor the watch's pixels are clear instead. It stays mapped, as
+// sway 1.10 now and then never shows an X window mapped again; an empty shape does not clear
 // what Xwayland shows of a window with an alpha channel.
 void X11Platform::GiveWayUnmanaged(bool covered) {
-  if (covered == given_way_ || !opacity_in_pixels_ || !shape_ || !ClockWindowExists()) return;
+  if (covered == given_way_ || !opacity_in_pixels_ || !ClockWindowExists()) return;
   given_way_ = covered;
   window_->SetOpacity(covered ? 0 : opacity_percent_);
-  x11::ApplyShape(fl_display, fl_xid(window_.get()), covered ? std::vector<PixelRect>{} : *shape_);
-  if (click_through_) click_through_->Apply();
-  XFlush(fl_display);
 }
 
 void X11Platform::Restack() {

@@ -31,6 +31,14 @@ inline constexpr std::uint32_t kBackdropColour = 0x4A7A3C;
 // Xwayland's release as its X server tells it: 24.1.6 is 12401006.
 inline int XwaylandMajor(Display* display) { return XVendorRelease(display) / 100000 % 100; }
 
+// True once a button press has reached the window since the last call that returned true.
+inline bool TakeButtonPress(XSession& x, Window window) {
+  XEvent event;
+  bool pressed = false;
+  while (XCheckTypedWindowEvent(x.display(), window, ButtonPress, &event)) pressed = true;
+  return pressed;
+}
+
 // A desktop-type X window over the whole output in one colour: what lies behind the watch,
 // and the window beneath that a press outside its outline must reach.
 class Backdrop {
@@ -55,21 +63,17 @@ class Backdrop {
   }
   Backdrop(const Backdrop&) = delete;
   Backdrop& operator=(const Backdrop&) = delete;
-  bool TakePress() {
-    XEvent event;
-    bool pressed = false;
-    while (XCheckTypedWindowEvent(x_.display(), window_, ButtonPress, &event)) pressed = true;
-    return pressed;
-  }
+  bool TakePress() { return TakeButtonPress(x_, window_); }
 
  private:
   XSession& x_;
   Window window_;
 };
 
-// A plain X window of another program in one colour. Of a fixed size, every window manager
-// here frames it and lets it float; resizable, sway tiles it and the others put it where it
-// asks, and it can go fullscreen (mutter refuses that to a window of a fixed size).
+// A plain X window of another program in one colour, which tells of the presses it gets. Of
+// a fixed size, every window manager here frames it and lets it float; resizable, sway tiles
+// it and the others put it where it asks, and it can go fullscreen (mutter refuses that to a
+// window of a fixed size).
 class XClient {
  public:
   enum class Size { kFixed, kResizable };
@@ -79,6 +83,7 @@ class XClient {
     Display* d = x.display();
     window_ = XCreateSimpleWindow(d, x.root(), client.x, client.y, client.width, client.height, 0,
                                   0, colour);
+    XSelectInput(d, window_, ButtonPressMask);
     XSizeHints hints{};
     hints.flags = USPosition | USSize;
     hints.x = client.x;
@@ -102,6 +107,7 @@ class XClient {
   XClient(const XClient&) = delete;
   XClient& operator=(const XClient&) = delete;
   Window id() const { return window_; }
+  bool TakePress() { return TakeButtonPress(x_, window_); }
 
  private:
   XSession& x_;

@@ -148,8 +148,8 @@ class XwaylandOptionsTest : public XwaylandTest {
 };
 
 // By default the watch stays over a focused fullscreen X window where the compositor keeps a
-// window kept above over it; below fullscreen, the fullscreen window covers it, and it shows
-// again over the window once that leaves fullscreen.
+// window kept above over it; below fullscreen, the fullscreen window covers it and takes the
+// presses there, and the watch shows again over the window once that leaves fullscreen.
 TEST_P(XwaylandOptionsTest, BelowFullscreenGivesWayToAFocusedFullscreenXWindowAndComesBack) {
   bool default_over = true;
   for (const auto& d : kDefaultOverFullscreen) {
@@ -174,6 +174,15 @@ TEST_P(XwaylandOptionsTest, BelowFullscreenGivesWayToAFocusedFullscreenXWindowAn
     ASSERT_TRUE(WaitUntil([&] { return FillsTheOutput(); })) << "the window did not go fullscreen";
     EXPECT_TRUE(WatchStands(c.over_fullscreen))
         << (c.over_fullscreen ? "under" : "over") << " the focused fullscreen window";
+    if (!c.over_fullscreen) {
+      // Covered, the watch takes no press there: the fullscreen window gets it.
+      film->TakePress();
+      PointAt(kWatchX + kFaceX, kWatchY + kFaceY);
+      compositor().Click(1);
+      EXPECT_TRUE(WaitUntil([&] { return film->TakePress(); }, 5s))
+          << "a press on the covered watch's place did not reach the fullscreen window";
+      PointerAway();
+    }
     x_->SetFullscreen(film->id(), false);
     ASSERT_TRUE(WaitUntil([&] { return !FillsTheOutput() && WindowShown(); }))
         << "the window did not leave fullscreen";
