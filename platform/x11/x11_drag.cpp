@@ -107,6 +107,25 @@ int WatchThePointerComeBack(void* event, void* data) {
   return 0;  // FLTK handles the event as ever
 }
 
+// Where the left button went up, from the release our grab brings to the window.
+struct LeftRelease {
+  Window window;
+  bool seen = false;
+  int root_x = 0, root_y = 0;
+};
+
+int NoteTheLeftRelease(void* event, void* data) {
+  const auto* e = static_cast<const XEvent*>(event);
+  auto* release = static_cast<LeftRelease*>(data);
+  if (e->type == ButtonRelease && e->xbutton.button == Button1 &&
+      e->xany.window == release->window && !release->seen) {
+    release->seen = true;
+    release->root_x = e->xbutton.x_root;
+    release->root_y = e->xbutton.y_root;
+  }
+  return 0;  // FLTK handles the event as ever
+}
+
 }  // namespace
 
 void DragWindowThroughWindowManager(Fl_Window& window) {
@@ -133,6 +152,8 @@ void DragWindow(Fl_Window& window) {
   // have moved on, or even let go.
   const int offset_x = Fl::event_x_root() - window.x();
   const int offset_y = Fl::event_y_root() - window.y();
+  LeftRelease release{xid};
+  Fl::add_system_handler(NoteTheLeftRelease, &release);
   PointerState pointer = QueryPointer(xid);
   PointerGrab grab(xid);
   auto follow = [&] {
@@ -140,12 +161,18 @@ void DragWindow(Fl_Window& window) {
     const int y = pointer.root_y - offset_y;
     if (x != window.x() || y != window.y()) window.position(x, y);
   };
-  while (pointer.left_down) {
+  while (pointer.left_down && !release.seen) {
     follow();
     Fl::wait(kPollSeconds);
     pointer = QueryPointer(xid);
   }
-  follow();  // the pointer may have moved between the last look and the release
+  // The look that found the button up may have read the release into Xlib's queue unhandled.
+  XSync(fl_display, False);
+  Fl::check();
+  Fl::remove_system_handler(NoteTheLeftRelease);
+  // The drop is where the button went up: by the last look the hand may have moved on.
+  if (release.seen) pointer = {release.root_x, release.root_y, false};
+  follow();
 }
 
 }  // namespace tavrik::x11

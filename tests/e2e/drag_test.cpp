@@ -12,15 +12,18 @@ class DragTest : public TavrikTest {
  protected:
   // Presses the left button on the centre pin and moves the pointer by (dx, dy); the move
   // loop may start a moment after the press, so the motion is repeated until the watch
-  // follows or the wait ends. Returns whether it followed.
-  bool DragBy(Window watch, int dx, int dy) {
+  // follows or the wait ends. Returns whether it followed; the button is still down.
+  bool PressAndMoveBy(Window watch, int dx, int dy) {
     const Rect start = WatchAt(watch);
     x_.MovePointer(start.x + 12, start.y + 16);
     x_.PressButton(Button1);
-    const bool followed = WaitUntil([&] {
+    return WaitUntil([&] {
       x_.MovePointer(start.x + 12 + dx, start.y + 16 + dy);
       return WatchAt(watch) == Rect{start.x + dx, start.y + dy, kWatchWidth, kWatchHeight};
     });
+  }
+  bool DragBy(Window watch, int dx, int dy) {
+    const bool followed = PressAndMoveBy(watch, dx, dy);
     x_.ReleaseButton(Button1);
     return followed;
   }
@@ -42,6 +45,19 @@ TEST_P(DragTest, LeftDragSavesTheDropInTwipsAndTheNextStartComesBackThere) {
   desktop_.StopTavrik();
   PointerAway();
   watch = desktop_.StartTavrik();
+  EXPECT_EQ(WatchAt(watch), dropped);
+}
+
+// A hand that lets go and moves straight on: the watch stays where the button went up.
+TEST_P(DragTest, DropIsWhereTheButtonWentUpThoughThePointerMovesOnAtOnce) {
+  const Window watch = desktop_.StartTavrik();
+  const Rect start = WatchAt(watch);
+  const bool followed = PressAndMoveBy(watch, 200, 100);
+  x_.ReleaseButtonAndMoveOn(Button1, start.x + 12 - 150, start.y + 16 + 200);
+  ASSERT_TRUE(followed) << "the watch did not follow the pointer";
+  const Rect dropped{start.x + 200, start.y + 100, kWatchWidth, kWatchHeight};
+  EXPECT_TRUE(IniHolds(TwipsText(dropped.x), TwipsText(dropped.y)))
+      << desktop_.IniText().value_or("(no file)");
   EXPECT_EQ(WatchAt(watch), dropped);
 }
 

@@ -257,6 +257,12 @@ void XSession::ReleaseButton(unsigned int button) {
   Sync();
 }
 
+void XSession::ReleaseButtonAndMoveOn(unsigned int button, int root_x, int root_y) {
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), root_x, root_y, CurrentTime);
+  Sync();
+}
+
 void XSession::HoldKey(const char* keysym_name) {
   XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysym_name)), True,
                     CurrentTime);

@@ -82,6 +82,9 @@ class XSession {
     PressButton(button);
     ReleaseButton(button);
   }
+  // The button let go and the pointer moved on in one go, as a quick hand does: the X server
+  // has both before a client can look.
+  void ReleaseButtonAndMoveOn(unsigned int button, int root_x, int root_y);
   void PressKey(const char* keysym_name);
   // Holds a key down until it is let go, as a modifier is held through a click.
   void HoldKey(const char* keysym_name);
