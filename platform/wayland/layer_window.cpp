@@ -69,12 +69,15 @@ LayerWindow::LayerWindow(ClockEvents& events, SurfaceGlobals* globals)
   g_signal_connect(window_, "map-event", G_CALLBACK(OnMapped), this);
   // and takes the old one away when it unmaps it: what hangs on to it goes first.
   g_signal_connect(window_, "unmap", G_CALLBACK(OnUnmap), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+  g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
 }
 
 LayerWindow::~LayerWindow() {
   own_.reset();  // the subsurface, before the surface it hangs on
   preferred_.reset();
   g_signal_handlers_disconnect_by_data(window_, this);
+  if (give_back_keyboard_ != 0) g_source_remove(give_back_keyboard_);
   gtk_widget_destroy(window_);
 }
 

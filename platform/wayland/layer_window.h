@@ -91,6 +91,8 @@ class LayerWindow {
   static int OnLeave(GtkWidget*, GdkEvent*, LayerWindow* self);
   static int OnTipQuery(GtkWidget*, int, int, int, void* tooltip, LayerWindow* self);
   static int OnMapped(GtkWidget*, GdkEvent*, LayerWindow* self);
+  static int OnFocusIn(GtkWidget*, GdkEvent*, LayerWindow* self);
+  static int OnFocusOut(GtkWidget*, GdkEvent*, LayerWindow* self);
   static void OnUnmap(GtkWidget*, LayerWindow* self);
   void SetScale(int scale120);
   // Whether the picture is in buffers of our own rather than drawn by GTK.
@@ -101,6 +103,10 @@ class LayerWindow {
   // `changed` in device pixels: only that part is drawn again.
   void Rebuild(const PixelRect& changed);
   void ApplyInputRegion();
+  // Where the compositor gave the watch the keyboard unasked, it gives it back
+  // (layer_window_keyboard.cpp).
+  void GiveBackKeyboardSoon();
+  void GiveBackKeyboard();
 
   ClockEvents& events_;
   GtkWidget* window_;
@@ -121,7 +127,10 @@ class LayerWindow {
   std::string tip_;
   bool hovered_ = false;  // the pointer is over the watch, where a tip may show
   PixelPoint last_press_{};
-  unsigned last_press_state_ = 0;  // GDK's modifier mask at that press
+  unsigned last_press_state_ = 0;    // GDK's modifier mask at that press
+  bool pressing_ = false;            // the core is handling a press: a menu or a drag may show
+  bool keyboard_unasked_ = false;    // the compositor gave the watch the keyboard at a click
+  unsigned give_back_keyboard_ = 0;  // the idle source that gives it back
   WindowLayer layer_ = WindowLayer::kAboveAll;
   bool click_through_ = false;
   int opacity_ = 100;

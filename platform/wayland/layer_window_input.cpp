@@ -47,10 +47,17 @@ int LayerWindow::OnButton(GtkWidget*, GdkEvent* event, LayerWindow* self) {
     self->grab_(*event);
     return TRUE;
   }
+  if (event->type == GDK_BUTTON_RELEASE) self->GiveBackKeyboardSoon();
   if (event->type != GDK_BUTTON_PRESS) return TRUE;  // double clicks are two presses already
   self->last_press_ = {static_cast<int>(event->button.x), static_cast<int>(event->button.y)};
   self->last_press_state_ = event->button.state;
-  if (const int button = CoreButton(event->button.button)) self->events_.OnMouseDown(button);
+  if (const int button = CoreButton(event->button.button)) {
+    self->pressing_ = true;
+    self->events_.OnMouseDown(button);
+    self->pressing_ = false;
+  }
+  // The menu closed, the drag ended, or the button is still held: then at its release.
+  self->GiveBackKeyboardSoon();
   return TRUE;
 }
 

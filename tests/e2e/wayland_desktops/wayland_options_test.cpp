@@ -66,11 +66,12 @@ int PressesIn(const std::filesystem::path& log) {
   return presses;
 }
 
-// The number of "key" lines a solid window has printed.
-int KeysIn(const std::filesystem::path& log) {
+// How many times a solid window has told it got the key of that name (the Shift held for a
+// menu is told too, and is no sign that a later key arrived).
+int KeysIn(const std::filesystem::path& log, const std::string& name) {
   std::istringstream lines(ReadFile(log).value_or(""));
   int keys = 0;
-  for (std::string line; std::getline(lines, line);) keys += line.starts_with("key ");
+  for (std::string line; std::getline(lines, line);) keys += line == "key " + name;
   return keys;
 }
 
@@ -392,26 +393,21 @@ TEST_P(WaylandOptionsTest, ShiftRightClickShowsTheMenuWithTheOptionsItem) {
 }
 
 // The keyboard stays with the window a person types into: after a right-click on the watch,
-// plain or with Shift, and an item chosen in its menu, a key still reaches the window.
-TEST_P(WaylandOptionsTest, RightClickMenuLeavesTheKeyboardWithTheWindow) {
-  if (GetParam() == CompositorKind::kKWin && CompositorVersion(CompositorKind::kKWin) < 600) {
-    // Measured: on KWin 5.27 a key after the menu closed reached no window, plain or with
-    // Shift, though the watch asks KWin for no keyboard there (KWin tells Shift with the
-    // press); KWin 6.3 gives the window its keyboard back.
-    GTEST_SKIP() << "KWin 5.27 gives the keyboard back to no window once a layer surface's "
-                    "menu closes";
-  }
+// plain or with Shift, and an item chosen in its menu, and after a left click on it, a key
+// still reaches the window.
+TEST_P(WaylandOptionsTest, ClicksOnTheWatchLeaveTheKeyboardWithTheWindow) {
   StartWatch(kPlace);
   ASSERT_TRUE(WaitUntil([&] { return WatchShown(); }, 60s)) << "the watch does not show";
   OpenWindow();
   ASSERT_TRUE(WaitUntil([&] { return WindowShown(); })) << "the window does not show";
   ASSERT_TRUE(WaitUntil([&] { return WatchShown(); })) << "the watch is not over the window";
   int keys = 0;
-  const auto key_reaches_window = [&] {
+  const auto key_reaches_window = [&](std::chrono::milliseconds within = 5s) {
     compositor().PressKey(KEY_A);
     compositor().ReleaseKey(KEY_A);
     return WaitUntil(
-        [&] { return KeysIn(WindowLog()) > keys && (keys = KeysIn(WindowLog()), true); }, 5s);
+        [&] { return KeysIn(WindowLog(), "a") > keys && (keys = KeysIn(WindowLog(), "a"), true); },
+        within);
   };
   ASSERT_TRUE(key_reaches_window()) << "the window has no keyboard to begin with";
   for (const bool shift : {false, true}) {
@@ -438,6 +434,14 @@ TEST_P(WaylandOptionsTest, RightClickMenuLeavesTheKeyboardWithTheWindow) {
     })) << "the menu did not close";
     EXPECT_TRUE(key_reaches_window()) << "the window lost the keyboard";
   }
+  // A left click on the face, which moves nothing. With no menu to wait for, the key may come
+  // before the watch has handled the release (measured on KWin 5.27: a key sent at once after
+  // it reached the watch, a second one the window), so a person's next key is what counts.
+  compositor().MovePointer(kWatchX + kFaceX, kWatchY + kFaceY);
+  compositor().Click(1);
+  PointerAway();
+  EXPECT_TRUE(WaitUntil([&] { return key_reaches_window(1s); }, 20s))
+      << "the window lost the keyboard at a left click";
 }
 
 // Two outputs of 1280 x 800 side by side, the watch's at (0, 0) and the other right of it: on
