@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 namespace e2e {
 namespace {
 
@@ -27,15 +29,21 @@ class KWinGrantTest : public WaylandWatchTest {
  public:
   static void TearDownTestSuite() {
     WaylandWatchTest::TearDownTestSuite();
-    std::filesystem::remove_all(TAVRIK_GRANT_PREFIX);
+    std::filesystem::remove_all(Prefix());
+  }
+
+  // The copy of this test program alone: the Debian 12 and 13 entries run at once, and
+  // neither may install over, or remove, the other's while its watch runs.
+  static std::string Prefix() {
+    return std::string(TAVRIK_GRANT_PREFIX) + "-" + std::to_string(getpid());
   }
 
  protected:
   std::unique_ptr<Compositor> StartCompositor() override {
-    std::filesystem::remove_all(TAVRIK_GRANT_PREFIX);
-    const std::string log = std::string(TAVRIK_GRANT_PREFIX) + ".log";
+    std::filesystem::remove_all(Prefix());
+    const std::string log = Prefix() + ".log";
     ChildProcess install(
-        {{TAVRIK_CMAKE, "--install", TAVRIK_BUILD_TREE, "--prefix", TAVRIK_GRANT_PREFIX},
+        {{TAVRIK_CMAKE, "--install", TAVRIK_BUILD_TREE, "--prefix", Prefix()},
          {},
          "",
          log});
@@ -46,7 +54,7 @@ class KWinGrantTest : public WaylandWatchTest {
     // A failure, not a skip: the build tree must install.
     if (!installed) throw std::runtime_error("cmake --install failed: " + said);
     return StartKWin(
-        {.data_dirs = std::string(TAVRIK_GRANT_PREFIX) + "/share:/usr/local/share:/usr/share"});
+        {.data_dirs = Prefix() + "/share:/usr/local/share:/usr/share"});
   }
 
   // The installed tavrik, which becomes the installed tavrik-wayland, its settings in the
@@ -61,7 +69,7 @@ class KWinGrantTest : public WaylandWatchTest {
                         {"DISPLAY", ""},
                         {"TAVRIK_BACKEND", ""}});
     // As its desktop entry starts it, with no option.
-    tavrik_.Start({{std::string(TAVRIK_GRANT_PREFIX) + "/bin/tavrik"},
+    tavrik_.Start({{Prefix() + "/bin/tavrik"},
                    environment,
                    folder_.path().string(),
                    (folder_.path() / "tavrik.log").string()});
