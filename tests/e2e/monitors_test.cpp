@@ -13,7 +13,9 @@ namespace e2e {
 namespace {
 
 // Two Xinerama heads of a nested Xephyr. Its RandR would list only the first, and Wine
-// takes its monitors from RandR when it can, so RandR is off.
+// takes its monitors from RandR when it can, so RandR is off. Wine 10 puts every head but the
+// primary at the primary's place, so for it the monitors are RandR outputs of an Xorg
+// instead (TavrikDesktop).
 struct Layout {
   const char* name;
   std::vector<std::string> xephyr_options;
@@ -56,7 +58,10 @@ bool Inside(const Rect& inner, const Rect& outer) {
 class MonitorsTest : public ::testing::TestWithParam<Build> {
  protected:
   void StartOn(const Layout& layout, const std::string& ini = "") {
-    desktop_ = std::make_unique<TavrikDesktop>(GetParam(), Density{}, layout.xephyr_options);
+    desktop_ = layout.primary.width == 0
+                   ? std::make_unique<TavrikDesktop>(GetParam(), Density{}, layout.xephyr_options)
+                   : std::make_unique<TavrikDesktop>(GetParam(), layout.xephyr_options,
+                                                     std::vector{layout.primary, layout.other});
     PointerAway();
     watch_ = desktop_->StartTavrik(ini);
   }

@@ -270,9 +270,10 @@ TEST_P(OptionsTest, BelowFullscreenGivesWayToAFullscreenWindowAndComesBack) {
 class OptionsMonitorsTest : public ::testing::TestWithParam<Build> {};
 
 TEST_P(OptionsMonitorsTest, FullscreenOnTheOtherMonitorLeavesTheWatchAbove) {
-  TavrikDesktop desktop(GetParam(), Density{},
+  TavrikDesktop desktop(GetParam(),
                         {"-extension", "RANDR", "+xinerama", "-screen", "1280x800", "-screen",
-                         "1280x600"});
+                         "1280x600"},
+                        {{0, 0, 1280, 800}, {1280, 0, 1280, 600}});
   XSession& x = desktop.session();
   x.MovePointer(2, 590);
   desktop.StartTavrik(WithOptions("LAYER=BELOWFULLSCREEN\r\n"));
@@ -317,9 +318,10 @@ TEST_P(OptionsMonitorsTest, BelowFullscreenLooksAgainWhenTheWatchChangesMonitor)
       {"dragged, then back to the film", Trip::kDraggedThenBackToTheFilm},
       {"follow mode", Trip::kFollowMode},
   };
-  TavrikDesktop desktop(GetParam(), Density{},
+  TavrikDesktop desktop(GetParam(),
                         {"-extension", "RANDR", "+xinerama", "-screen", "1280x800", "-screen",
-                         "1280x600"});
+                         "1280x600"},
+                        {{0, 0, 1280, 800}, {1280, 0, 1280, 600}});
   XSession& x = desktop.session();
   const auto over = desktop.OpenClientWindow("Over", {kWatchX - 50, kWatchY - 50, 200, 150});
   const auto film = desktop.OpenFullscreenWindow("Film", {1280, 0, 1280, 600});

@@ -192,17 +192,24 @@ TavrikDesktop::TavrikDesktop(Build build, const Density& density,
                              const std::vector<std::string>& xephyr_options)
     : TavrikDesktop(build, density, xephyr_options, WindowManager::kOpenbox) {}
 
+TavrikDesktop::TavrikDesktop(Build build, const std::vector<std::string>& xephyr_options,
+                             const std::vector<Rect>& monitors)
+    : TavrikDesktop(build, {}, xephyr_options, WindowManager::kOpenbox,
+                    std::getenv("TAVRIK_E2E_RANDR_MONITORS") ? monitors : std::vector<Rect>{}) {}
+
 TavrikDesktop::TavrikDesktop(Build build, WindowManager window_manager)
     : TavrikDesktop(build, {}, {}, window_manager) {}
 
 TavrikDesktop::TavrikDesktop(Build build, const Density& density,
                              const std::vector<std::string>& xephyr_options,
-                             WindowManager window_manager)
+                             WindowManager window_manager, const std::vector<Rect>& outputs)
     : build_(build),
-      xvfb_(xephyr_options.empty() ? "1280x1024x24" : kNestingHostScreen, density.dpi),
-      nested_(xephyr_options.empty()
+      xvfb_(xephyr_options.empty() || !outputs.empty() ? "1280x1024x24" : kNestingHostScreen,
+            density.dpi),
+      nested_(xephyr_options.empty() || !outputs.empty()
                   ? nullptr
                   : std::make_unique<XephyrServer>(xvfb_.display_name(), xephyr_options)),
+      outputs_(outputs.empty() ? nullptr : std::make_unique<DummyXorgServer>(outputs)),
       openbox_(window_manager == WindowManager::kOpenbox ? std::make_unique<Openbox>(DisplayName())
                                                          : nullptr),
       xfwm4_(window_manager == WindowManager::kCompositingXfwm4
@@ -237,6 +244,7 @@ void TavrikDesktop::SetXftDpi(int dpi) {
 }
 
 const std::string& TavrikDesktop::DisplayName() const {
+  if (outputs_) return outputs_->display_name();
   return nested_ ? nested_->display_name() : xvfb_.display_name();
 }
 

@@ -76,6 +76,11 @@ class TavrikDesktop {
   // options (see XephyrServer), nested in the Xvfb.
   TavrikDesktop(Build build, const Density& density,
                 const std::vector<std::string>& xephyr_options);
+  // A desktop of these monitors, the first primary: as Xinerama heads of a Xephyr with the
+  // options given, or, where TAVRIK_E2E_RANDR_MONITORS is set, as RandR outputs of an Xorg
+  // (DummyXorgServer), which Wine 10 needs to tell them apart.
+  TavrikDesktop(Build build, const std::vector<std::string>& xephyr_options,
+                const std::vector<Rect>& monitors);
   TavrikDesktop(Build build, WindowManager window_manager);
   ~TavrikDesktop();
   TavrikDesktop(const TavrikDesktop&) = delete;
@@ -182,7 +187,7 @@ class TavrikDesktop {
 
  private:
   TavrikDesktop(Build build, const Density& density, const std::vector<std::string>& xephyr_options,
-                WindowManager window_manager);
+                WindowManager window_manager, const std::vector<Rect>& outputs = {});
   ProgramSpec TavrikSpec();
   ProgramSpec SpecFor(const std::filesystem::path& built,
                       const std::vector<std::string>& arguments);
@@ -193,6 +198,7 @@ class TavrikDesktop {
   Build build_;
   XvfbServer xvfb_;
   std::unique_ptr<XephyrServer> nested_;  // the desktop when there is one
+  std::unique_ptr<DummyXorgServer> outputs_;  // the desktop when its monitors are outputs
   std::unique_ptr<Openbox> openbox_;
   std::unique_ptr<CompositingXfwm4> xfwm4_;
   std::unique_ptr<XSession> session_;

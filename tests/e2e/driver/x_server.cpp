@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -168,6 +170,105 @@ void XephyrServer::ResizeScreen(int width, int height) {
   XSync(host, False);
   XCloseDisplay(host);
 }
+
+namespace {
+
+std::string ModeName(const Rect& monitor) {
+  return "tavrik-" + std::to_string(monitor.width) + "x" + std::to_string(monitor.height);
+}
+
+// A 60 Hz mode of that size, named by ModeName; its line a quarter longer than the picture,
+// as Xorg asks of a monitor that takes no reduced blanking.
+std::string Modeline(const Rect& monitor) {
+  const int h = monitor.width, v = monitor.height, h_total = h + h / 4 + 16, v_total = v + 30;
+  const double clock_mhz = h_total * v_total * 60 / 1e6;
+  return "  Modeline \"" + ModeName(monitor) + "\" " + std::to_string(clock_mhz) + " " +
+         std::to_string(h) + " " + std::to_string(h + 48) + " " + std::to_string(h + 80) + " " +
+         std::to_string(h_total) + " " + std::to_string(v) + " " + std::to_string(v + 3) + " " +
+         std::to_string(v + 9) + " " + std::to_string(v_total) + "\n";
+}
+
+// No input devices (XTest's own remain), no console switching; a frame buffer as large as the
+// monitors' bounding box, and the monitors' modes, which Xorg offers only when the screen
+// names them.
+std::string DummyXorgConfig(const std::vector<Rect>& monitors) {
+  int width = 0, height = 0;
+  std::string modelines, modes;
+  for (const Rect& m : monitors) {
+    width = std::max(width, m.x + m.width);
+    height = std::max(height, m.y + m.height);
+    modelines += Modeline(m);
+    modes += " \"" + ModeName(m) + "\"";
+  }
+  const int video_ram_kb = width * height * 4 / 1024 + 4096;
+  return "Section \"ServerFlags\"\n"
+         "  Option \"DontVTSwitch\" \"true\"\n"
+         "  Option \"AutoAddDevices\" \"false\"\n"
+         "  Option \"AutoEnableDevices\" \"false\"\n"
+         "EndSection\n"
+         "Section \"Device\"\n  Identifier \"card\"\n  Driver \"dummy\"\n"
+         "  VideoRam " + std::to_string(video_ram_kb) + "\nEndSection\n"
+         "Section \"Monitor\"\n  Identifier \"monitor\"\n"
+         "  HorizSync 5.0 - 1000.0\n  VertRefresh 5.0 - 200.0\n" + modelines + "EndSection\n"
+         "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"card\"\n"
+         "  Monitor \"monitor\"\n  DefaultDepth 24\n"
+         "  SubSection \"Display\"\n    Depth 24\n    Modes" + modes + "\n    Virtual " +
+         std::to_string(width) + " " + std::to_string(height) +
+         "\n  EndSubSection\nEndSection\n";
+}
+
+std::string OutputName(std::size_t index) { return "DUMMY" + std::to_string(index); }
+
+// The dummy driver's outputs DUMMY0, DUMMY1...: each but the first given its mode, which the
+// first has from the configuration (xrandr adds one mode a run), then each its mode and place,
+// the first made primary.
+std::vector<std::vector<std::string>> XrandrRuns(const std::vector<Rect>& monitors) {
+  std::vector<std::vector<std::string>> runs;
+  for (std::size_t i = 1; i < monitors.size(); ++i) {
+    runs.push_back({"/usr/bin/xrandr", "--addmode", OutputName(i), ModeName(monitors[i])});
+  }
+  std::vector<std::string> place{"/usr/bin/xrandr"};
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const Rect& m = monitors[i];
+    place.insert(place.end(), {"--output", OutputName(i), "--mode", ModeName(m), "--pos",
+                               std::to_string(m.x) + "x" + std::to_string(m.y)});
+    if (i == 0) place.push_back("--primary");
+  }
+  runs.push_back(place);
+  // The outputs as connected to the clients that read RandR's current state without a probe,
+  // as Wine 10 does: a mode set connects an output of the dummy driver, but RandR tells so
+  // only after its next probe, which a plain query makes. Without it a borderless Wine window
+  // over the second monitor stayed unmapped, not taken for fullscreen, until some other
+  // client's query probed.
+  runs.push_back({"/usr/bin/xrandr", "--query"});
+  return runs;
+}
+
+}  // namespace
+
+DummyXorgServer::DummyXorgServer(const std::vector<Rect>& monitors) {
+  const auto config = folder_.path() / "xorg.conf";
+  WriteFile(config, DummyXorgConfig(monitors));
+  const auto config_folder = folder_.path() / "xorg.conf.d";  // none of the system's snippets
+  std::filesystem::create_directory(config_folder);
+  display_name_ = StartServer(
+      process_,
+      {"/usr/lib/xorg/Xorg", "-displayfd", "{fd}", "-config", config.string(), "-configdir",
+       config_folder.string(), "-logfile", (folder_.path() / "Xorg.log").string(),
+       "-dpi", "96", "-nolisten", "tcp", "-noreset", "-novtswitch", "-sharevts"},
+      {});
+  const auto said = folder_.path() / "xrandr.out";
+  for (const auto& argv : XrandrRuns(monitors)) {
+    ChildProcess xrandr({argv, {{"DISPLAY", display_name_}}, "", said.string()});
+    int status = -1;
+    if (!xrandr.WaitForExit(status, kStartTimeoutMs) || status != 0) {
+      throw std::runtime_error("xrandr could not set the monitors of " + display_name_ + ": " +
+                               ReadFile(said).value_or(""));
+    }
+  }
+}
+
+DummyXorgServer::~DummyXorgServer() { process_.Stop(); }
 
 Openbox::Openbox(const std::string& display_name) {
   process_.Start({{"/usr/bin/openbox", "--sm-disable", "--config-file", TAVRIK_OPENBOX_CONFIG},

@@ -7,6 +7,7 @@
 
 #include "driver/files.h"
 #include "driver/process.h"
+#include "driver/x_session.h"
 
 namespace e2e {
 
@@ -44,6 +45,24 @@ class XephyrServer {
 
  private:
   std::string host_display_;
+  ChildProcess process_;
+  std::string display_name_;
+};
+
+// Monitors that are RandR outputs, each with a mode and a place of its own as a graphics
+// card's are, the first one primary: Xorg on its dummy driver, at 96 dpi. Wine 10 tells
+// monitors apart by RandR's outputs alone, and Xvfb and Xephyr have but one.
+class DummyXorgServer {
+ public:
+  explicit DummyXorgServer(const std::vector<Rect>& monitors);
+  ~DummyXorgServer();
+  DummyXorgServer(const DummyXorgServer&) = delete;
+  DummyXorgServer& operator=(const DummyXorgServer&) = delete;
+
+  const std::string& display_name() const { return display_name_; }
+
+ private:
+  TempFolder folder_;  // its configuration and its log
   ChildProcess process_;
   std::string display_name_;
 };
