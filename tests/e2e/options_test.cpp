@@ -227,15 +227,21 @@ TEST_P(OptionsTest, OnTheDesktopANormalWindowCoversTheWatch) {
 }
 
 // Below fullscreen: a fullscreen window on the watch's monitor hides it, and it shows again
-// when the window leaves fullscreen. openbox itself stacks a focused fullscreen window over
-// windows kept above, the watch as it always was included (measured here too); under this
-// option the watch also goes below the normal windows while it lasts, which the window
-// manager's state of the watch shows.
+// over the normal window "Over" when another window becomes active while the film stays
+// fullscreen, and when the film leaves fullscreen. openbox itself stacks a focused fullscreen
+// window over windows kept above, the watch as it always was included (measured here too), and
+// puts it back among the normal windows once another window on its monitor is focused; under
+// this option the watch also goes below the normal windows while the film is active, which the
+// window manager's state of the watch shows.
 TEST_P(OptionsTest, BelowFullscreenGivesWayToAFullscreenWindowAndComesBack) {
   const auto face = [&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY); };
   const auto holds = [&](Window w, const char* state) {
     const auto all = x_.AtomNames(w, "_NET_WM_STATE");
     return std::find(all.begin(), all.end(), state) != all.end();
+  };
+  const auto activate = [&](const ClientWindow& window) {
+    x_.Activate(window.id());
+    return WaitUntil([&] { return x_.ActiveWindow() == window.id(); });
   };
   for (const bool below_fullscreen : {false, true}) {
     SCOPED_TRACE(below_fullscreen ? "BELOWFULLSCREEN" : "default");
@@ -243,6 +249,8 @@ TEST_P(OptionsTest, BelowFullscreenGivesWayToAFullscreenWindowAndComesBack) {
     const Window watch = desktop_.StartTavrik(
         below_fullscreen ? WithOptions("LAYER=BELOWFULLSCREEN\r\n") : std::string(kPlace));
     ASSERT_TRUE(WaitUntil([&] { return face() != 0xFFFFFFu; }));
+    const std::uint32_t shown = face();
+    const auto over = desktop_.OpenClientWindow("Over", {kWatchX - 50, kWatchY - 50, 200, 150});
     auto film = desktop_.OpenFullscreenWindow("Film", {0, 0, kScreenWidth, kScreenHeight});
     EXPECT_TRUE(WaitUntil([&] { return face() == 0xFFFFFFu; })) << "the face shows " << face();
     // Out of the band kept above: kept below on Linux, no longer topmost on Windows.
@@ -252,13 +260,24 @@ TEST_P(OptionsTest, BelowFullscreenGivesWayToAFullscreenWindowAndComesBack) {
     };
     EXPECT_EQ(WaitUntil(left_above, std::chrono::seconds(below_fullscreen ? 10 : 1)),
               below_fullscreen);
+    // The film, still fullscreen, stops being active: the watch is over "Over" again.
+    ASSERT_TRUE(activate(*over));
+    EXPECT_TRUE(WaitUntil([&] { return face() == shown; }))
+        << "the watch did not come back over Over: " << face();
+    EXPECT_TRUE(WaitUntil([&] { return holds(watch, "_NET_WM_STATE_ABOVE"); }));
+    // Active again, it hides the watch again.
+    ASSERT_TRUE(activate(*film));
+    EXPECT_TRUE(WaitUntil([&] { return face() == 0xFFFFFFu; })) << "the face shows " << face();
+    if (below_fullscreen) {
+      EXPECT_TRUE(WaitUntil(left_above));
+    }
     // The film leaves fullscreen; the Windows one ends, as a game quits.
     if (GetParam() == Build::kLinux) {
       x_.SetFullscreen(film->id(), false);
     } else {
       film.reset();
     }
-    EXPECT_TRUE(WaitUntil([&] { return face() != 0xFFFFFFu; })) << "the watch did not come back";
+    EXPECT_TRUE(WaitUntil([&] { return face() == shown; })) << "the watch did not come back";
     EXPECT_TRUE(WaitUntil([&] { return holds(watch, "_NET_WM_STATE_ABOVE"); }));
     film.reset();
     desktop_.StopTavrik();
