@@ -209,19 +209,44 @@ TEST_P(OptionsTest, ClickThroughLetsPressesByAndASecondStartTakesThemBack) {
 }
 
 // Stacking: under DESKTOP a normal window opened over the watch covers it; by default it
-// does not.
+// does not. "Show desktop" on openbox (_NET_SHOWING_DESKTOP, as a panel's button asks) hides
+// the watch under either layer, as it hides every managed window but those of the desktop,
+// dock and splash types; once the desktop is no longer shown the watch is back in its layer:
+// over the normal window by default, under it on the desktop. Wine has no such request, and
+// the Windows shell's "show desktop" belongs to Explorer, which does not run there.
 TEST_P(OptionsTest, OnTheDesktopANormalWindowCoversTheWatch) {
+  const auto face = [&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY); };
+  const auto showing_desktop = [&] {
+    const auto showing = x_.Cardinals(x_.root(), "_NET_SHOWING_DESKTOP");
+    return !showing.empty() && showing[0] == 1;
+  };
   for (const bool on_desktop : {false, true}) {
     SCOPED_TRACE(on_desktop ? "DESKTOP" : "default");
     PointerAway();
-    desktop_.StartTavrik(on_desktop ? WithOptions("LAYER=DESKTOP\r\n") : std::string(kPlace));
-    ASSERT_TRUE(WaitUntil([&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY) != 0xFFFFFFu; }));
+    const Window watch =
+        desktop_.StartTavrik(on_desktop ? WithOptions("LAYER=DESKTOP\r\n") : std::string(kPlace));
+    ASSERT_TRUE(WaitUntil([&] { return face() != 0xFFFFFFu; }));
+    const std::uint32_t shown = face();
     const auto over = desktop_.OpenClientWindow("Over", {kWatchX - 50, kWatchY - 50, 200, 150});
     x_.Activate(over->id());
-    const bool covered =
-        WaitUntil([&] { return ScreenAt(kWatchX + kFaceX, kWatchY + kFaceY) == 0xFFFFFFu; },
-                  std::chrono::seconds(on_desktop ? 10 : 2));
+    const bool covered = WaitUntil([&] { return face() == 0xFFFFFFu; },
+                                   std::chrono::seconds(on_desktop ? 10 : 2));
     EXPECT_EQ(covered, on_desktop);
+    if (GetParam() == Build::kLinux) {
+      // The desktop's own colour, which the watch's face is not.
+      constexpr std::uint32_t kDesktopColour = 0x2060A0;
+      ASSERT_NE(shown, kDesktopColour);
+      XSetWindowBackground(x_.display(), x_.root(), kDesktopColour);
+      XClearWindow(x_.display(), x_.root());
+      x_.ShowDesktop(true);
+      EXPECT_TRUE(WaitUntil([&] { return face() == kDesktopColour; }))
+          << "the watch's place shows " << face();
+      EXPECT_TRUE(showing_desktop()) << "the watch ended the desktop's showing";
+      x_.ShowDesktop(false);
+      EXPECT_TRUE(WaitUntil([&] { return face() == (on_desktop ? 0xFFFFFFu : shown); }))
+          << "the watch's place shows " << face();
+      EXPECT_TRUE(x_.Viewable(watch));
+    }
     desktop_.StopTavrik();
   }
 }

@@ -296,6 +296,10 @@ void XSession::SetFullscreen(Window window, bool on) {
   Sync();
 }
 
+void XSession::ShowDesktop(bool on) {
+  AskWindowManager(root(), "_NET_SHOWING_DESKTOP", on ? 1 : 0, 0);
+}
+
 void XSession::RequestClose(Window window) {
   AskWindowManager(window, "_NET_CLOSE_WINDOW", CurrentTime, 2 /* from a pager */);
 }

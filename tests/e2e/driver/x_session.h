@@ -91,6 +91,9 @@ class XSession {
   void LetGoKey(const char* keysym_name);
   // Holds the modifier down while the key is pressed, as for Alt+F4.
   void PressKeyWith(const char* modifier_keysym_name, const char* keysym_name);
+  // Asks the window manager to show the desktop, or to stop, as a panel's button does
+  // (_NET_SHOWING_DESKTOP).
+  void ShowDesktop(bool on);
   // Asks the window manager to close the window, as its close button or a taskbar does
   // (_NET_CLOSE_WINDOW).
   void RequestClose(Window window);
