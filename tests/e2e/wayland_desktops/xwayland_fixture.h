@@ -12,9 +12,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "driver/files.h"
 #include "driver/process.h"
@@ -112,6 +115,42 @@ class XClient {
  private:
   XSession& x_;
   Window window_;
+};
+
+// A native Wayland window of one colour beneath the watch, wherever the compositor puts it
+// (sway tiles it beside the backdrop), which tells of the presses it gets, one a line:
+// "press <button> <x> <y>", the place in the window.
+inline constexpr std::uint32_t kNativeColour = 0x2F4FB0;
+class NativeWindow {
+ public:
+  NativeWindow(Compositor& compositor, std::filesystem::path log)
+      : compositor_(compositor),
+        log_(std::move(log)),
+        process_({{TAVRIK_SOLID_WINDOW, "Beneath", "2F4FB0", "400", "300"},
+                  EnvironmentOf(compositor),
+                  "",
+                  log_.string()}) {}
+  // Where the screen shows it, at least 100 x 100, once it does; nothing if it never does.
+  std::optional<Rect> WaitShown() {
+    std::optional<Rect> shown;
+    const bool ok = WaitUntil([&] {
+      shown = compositor_.Capture().BoxOf(kNativeColour);
+      return shown && shown->width >= 100 && shown->height >= 100;
+    });
+    return ok ? shown : std::nullopt;
+  }
+  std::string Presses() const { return LinesStartingWith(log_, "press "); }
+  std::string Told() const { return ReadFile(log_).value_or(""); }
+
+ private:
+  static std::map<std::string, std::string> EnvironmentOf(Compositor& compositor) {
+    auto env = compositor.WaylandClientEnvironment();
+    env["GDK_BACKEND"] = "wayland";
+    return env;
+  }
+  Compositor& compositor_;
+  std::filesystem::path log_;
+  ChildProcess process_;
 };
 
 inline std::string IniAt(int x_pixels, int y_pixels, const std::string& more = "") {

@@ -1,13 +1,18 @@
 // The watch's options in the Linux build under Xwayland on sway, KWin and mutter, judged on
 // the screen: below a focused fullscreen X window and back when it leaves fullscreen, under a
-// normal X window on the desktop, presses going through it to the X window beneath with a
-// second start taking them back, and translucent over the backdrop. Each compositor starts
+// normal X window on the desktop, presses going through it to the X window or the native
+// Wayland window beneath, with Ctrl+Shift held or a second start taking them back, a locked
+// watch staying put, and translucent over the backdrop. Each compositor starts
 // once for the suite. What a compositor does not let the watch do is in kLimits, measured:
 // such a case checks that it still is so, and then skips, naming why.
 #include "wayland_desktops/xwayland_fixture.h"  // GoogleTest before Xlib, whose macros clash
 
+#include "driver/sway_socket.h"
+
+#include <linux/input-event-codes.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -36,30 +41,51 @@ bool HandsReach(int x, int y) {
   return dx * dx + dy * dy <= 81;
 }
 
-enum class Limited { kBelowFullscreen, kOnTheDesktop, kOpacity };
+enum class Limited {
+  kBelowFullscreen,
+  kOnTheDesktop,
+  kOpacity,
+  kClickThroughToNative,
+  kCtrlShift
+};
 
 // What a compositor does not let the X11 build's watch do, as measured on Debian 12 (sway 1.7,
 // KWin 5.27, mutter 43 with Xwayland 22.1.9) and Debian 13 (sway 1.10, KWin 6.3, mutter 48
 // with Xwayland 24.1.6). A limit holds for the compositor's releases before
-// `fixed_in_release` (CompositorVersion's numbers; 0: every one).
+// `fixed_in_release` (CompositorVersion's numbers; 0: every one), and for the Xwayland
+// releases before `fixed_in_xwayland` (0: every one).
+constexpr char kNoInputRegionFromShape[] =
+    "Xwayland 22.1 gives the watch's surface no input region from its empty X input shape, so "
+    "the compositor hands the press on the watch to Xwayland, which passes it to the X window "
+    "below the watch in X's stacking (the backdrop under KWin 5.27 and mutter 43; none under "
+    "sway 1.7, which tiles the native window beside the backdrop): the native window beneath "
+    "gets nothing";
 struct Limit {
   CompositorKind compositor;
   Limited what;
   int fixed_in_release;
   const char* measured;
+  int fixed_in_xwayland = 0;
 };
 constexpr Limit kLimits[] = {
     {CompositorKind::kSway, Limited::kOnTheDesktop, 0,
      "sway draws the unmanaged (override-redirect) Xwayland windows over every window it "
      "manages, whatever their X stacking; the watch is one of them on sway, which would centre "
      "and enlarge it as a managed window: lowered, it still shows over the window"},
+    {CompositorKind::kSway, Limited::kClickThroughToNative, 0, kNoInputRegionFromShape, 24},
+    {CompositorKind::kKWin, Limited::kClickThroughToNative, 0, kNoInputRegionFromShape, 24},
+    {CompositorKind::kMutter, Limited::kClickThroughToNative, 0, kNoInputRegionFromShape, 24},
+    {CompositorKind::kSway, Limited::kCtrlShift, 110,
+     "sway 1.7 with Xwayland 22.1 passes none of the seat's keys (the rig's virtual keyboard) "
+     "to Xwayland: the active X window gets no key either, so the watch never hears Ctrl+Shift"},
 };
 
-const Limit* LimitOf(CompositorKind compositor, Limited what) {
+const Limit* LimitOf(CompositorKind compositor, Limited what, int xwayland_major) {
   const int release = CompositorVersion(compositor);
   for (const Limit& limit : kLimits) {
     if (limit.compositor == compositor && limit.what == what &&
-        (limit.fixed_in_release == 0 || release < limit.fixed_in_release)) {
+        (limit.fixed_in_release == 0 || release < limit.fixed_in_release) &&
+        (limit.fixed_in_xwayland == 0 || xwayland_major < limit.fixed_in_xwayland)) {
       return &limit;
     }
   }
@@ -83,7 +109,9 @@ constexpr DefaultOverFullscreen kDefaultOverFullscreen[] = {
 
 class XwaylandOptionsTest : public XwaylandTest {
  protected:
-  const Limit* LimitHere(Limited what) { return LimitOf(GetParam(), what); }
+  const Limit* LimitHere(Limited what) {
+    return LimitOf(GetParam(), what, XwaylandMajor(x_->display()));
+  }
 
   // Whether the screen shows the watch's pixels at its place, what the hands reach aside.
   bool WatchShown() {
@@ -97,6 +125,17 @@ class XwaylandOptionsTest : public XwaylandTest {
       }
     }
     return true;
+  }
+  // Waits for the watch's menu to open at a right-click on its face, clicked again while it
+  // does not, as a press the compositor handed elsewhere is tried again; false if it never does.
+  bool MenuOpensAtTheFace(std::chrono::milliseconds deadline = 10s) {
+    PointAt(kWatchX + kFaceX, kWatchY + kFaceY);
+    return WaitUntil(
+        [&] {
+          compositor().Click(3);
+          return WaitUntil([&] { return ViewableMenu().has_value(); }, 2s);
+        },
+        deadline);
   }
   // Whether the window shows over all of the watch's box.
   bool WatchCovered() {
@@ -124,18 +163,38 @@ class XwaylandOptionsTest : public XwaylandTest {
     return shot.At(2, 2) == kWindowColour && shot.At(kWidth - 2, 2) == kWindowColour &&
            shot.At(2, kHeight - 2) == kWindowColour;
   }
+  // Makes the X window the active one as a pager asks, and on sway as its focus command
+  // (a key binding's) does too, since sway answers no pager while a window is fullscreen;
+  // false if it never becomes so.
+  bool MakeActive(Window window) {
+    return WaitUntil(
+        [&] {
+          if (x_->ActiveWindow() == window) return true;
+          x_->Activate(window);
+          if (GetParam() == CompositorKind::kSway) {
+            SwayCommand(compositor(), {"[id=" + std::to_string(window) + "] focus"});
+          }
+          return WaitUntil([&] { return x_->ActiveWindow() == window; }, 1s);
+        },
+        10s);
+  }
   // Opens a normal window over the watch, as a person opens one, and waits for it to show
   // and be the active window.
+  // sway 1.10 now and then never shows an X window it was given, as the fixture's backdrop
+  // finds: the window is opened afresh then.
   std::unique_ptr<XClient> OpenWindowOver() {
-    auto window = std::make_unique<XClient>(*x_, kOver, XClient::Size::kResizable, kWindowColour);
-    const bool shown = WaitUntil([&] {
-      if (x_->ActiveWindow() != window->id()) x_->Activate(window->id());
-      return x_->ActiveWindow() == window->id() && WindowShown();
-    });
-    if (!shown) {
-      throw std::runtime_error("the window over the watch does not show, or is not active");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      auto window =
+          std::make_unique<XClient>(*x_, kOver, XClient::Size::kResizable, kWindowColour);
+      const bool shown = WaitUntil(
+          [&] {
+            if (x_->ActiveWindow() != window->id()) x_->Activate(window->id());
+            return x_->ActiveWindow() == window->id() && WindowShown();
+          },
+          10s);
+      if (shown) return window;
     }
-    return window;
+    throw std::runtime_error("the window over the watch does not show, or is not active");
   }
   std::optional<Rect> ViewableMenu() {
     const auto menu = x_->FindViewableWindowOfType("_NET_WM_WINDOW_TYPE_MENU");
@@ -292,6 +351,105 @@ TEST_P(XwaylandOptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheBackdr
     StopTavrik();
   }
   if (limit) GTEST_SKIP() << limit->measured;
+}
+
+// Locked: a left drag leaves the watch where it was on the screen, and Tavrik.ini as it was.
+TEST_P(XwaylandOptionsTest, LockedWatchStaysWhereItIsAndSoDoesItsFile) {
+  const std::string ini = WithOptions("LOCK=TRUE\r\n");
+  const Window watch = StartTavrik(ini, golden_.fake_time);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShown(); })) << "the watch does not show";
+  PointAt(kWatchX + kFaceX, kWatchY + kFaceY);
+  compositor().PressButton(1);
+  for (int step = 1; step <= 10; ++step) {
+    compositor().MovePointer(kWatchX + kFaceX + 15 * step, kWatchY + kFaceY + 8 * step);
+  }
+  compositor().ReleaseButton(1);
+  // The menu opening at a later right-click shows the drag has been handled.
+  ASSERT_TRUE(MenuOpensAtTheFace()) << "no menu opened on the watch";
+  x_->PressKey("Escape");
+  PointerAway();
+  EXPECT_TRUE(WaitUntil([&] { return !ViewableMenu() && WatchShown(); }))
+      << "the screen does not show the watch where it was";
+  EXPECT_EQ(WatchAt(watch), (Rect{kWatchX, kWatchY, kWatchWidth, kWatchHeight}));
+  EXPECT_EQ(ReadFile(IniPath()), ini);
+}
+
+// Click-through over a native Wayland window: a press on an opaque pixel of the watch reaches
+// it, at the pointer.
+TEST_P(XwaylandOptionsTest, ClickThroughLetsAPressReachANativeWindowBeneath) {
+  const Limit* limit = LimitHere(Limited::kClickThroughToNative);
+  NativeWindow native(compositor(), folder_.path() / "native.log");
+  const std::optional<Rect> beneath = native.WaitShown();
+  ASSERT_TRUE(beneath) << "the native window does not show";
+  const Rect watch_area{beneath->x + 40, beneath->y + 40, kWatchWidth, kWatchHeight};
+  StartTavrik(IniAt(watch_area.x, watch_area.y, "[OPTIONS]\r\nCLICKTHROUGH=TRUE\r\n"),
+              golden_.fake_time);
+  ASSERT_EQ(GoldenShownAt(golden_, watch_area), "") << "the watch is not over the native window";
+  backdrop_->TakePress();
+  // The compositor may take the watch's empty input shape a moment after it shows.
+  PointAt(watch_area.x + kFaceX, watch_area.y + kFaceY);
+  const bool reached = WaitUntil(
+      [&] {
+        compositor().Click(1);
+        return WaitUntil([&] { return !native.Presses().empty(); }, 500ms);
+      },
+      limit ? 3s : 5s);
+  PointerAway();
+  if (limit) {
+    EXPECT_FALSE(reached) << "no longer so: " << limit->measured;
+    GTEST_SKIP() << limit->measured;
+  }
+  EXPECT_TRUE(reached) << "the press on the face did not reach the native window beneath";
+  const std::string presses = native.Presses();
+  EXPECT_EQ(presses.substr(0, presses.find('\n')),
+            "press 1 " + std::to_string(40 + kFaceX) + " " + std::to_string(40 + kFaceY))
+      << "not at the pointer in the window beneath; it told of:\n"
+      << native.Told();
+}
+
+// Ctrl+Shift held over a click-through watch lets it take the pointer: its menu opens at a
+// right-click, and once they are let go presses go by it again. Keys reach Xwayland only while
+// one of its windows has the keyboard, so another program's X window is the active one.
+TEST_P(XwaylandOptionsTest, CtrlShiftHeldOverAClickThroughWatchLetsItsMenuOpen) {
+  const Limit* limit = LimitHere(Limited::kCtrlShift);
+  StartTavrik(WithOptions("CLICKTHROUGH=TRUE\r\n"), golden_.fake_time);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShown(); })) << "the watch does not show";
+  XClient editor(*x_, {60, 60, 240, 160});
+  ASSERT_TRUE(MakeActive(editor.id())) << "the editor did not become the active window";
+  const auto press_goes_by = [&] {
+    backdrop_->TakePress();
+    PointAt(kWatchX + kFaceX, kWatchY + kFaceY);
+    return WaitUntil(
+        [&] {
+          compositor().Click(1);
+          return WaitUntil([&] { return backdrop_->TakePress(); }, 500ms);
+        },
+        5s);
+  };
+  ASSERT_TRUE(press_goes_by()) << "the press on the face did not reach the window beneath";
+  try {
+    compositor().PressKey(KEY_LEFTCTRL);
+  } catch (const std::runtime_error& e) {
+    GTEST_SKIP() << "this rig has no keyboard: " << e.what();
+  }
+  compositor().PressKey(KEY_LEFTSHIFT);
+  // Where the compositor keeps the keys from Xwayland, a shorter look shows it still does.
+  const bool menu_opened = MenuOpensAtTheFace(limit ? 4s : 10s);
+  compositor().ReleaseKey(KEY_LEFTSHIFT);
+  compositor().ReleaseKey(KEY_LEFTCTRL);
+  if (menu_opened) {
+    // Escape would go to the editor, which has the keyboard: a click elsewhere closes it.
+    PointerAway();
+    compositor().Click(1);
+    EXPECT_TRUE(WaitUntil([&] { return !ViewableMenu(); })) << "the menu did not close";
+  }
+  if (limit) {
+    EXPECT_FALSE(menu_opened) << "no longer so: " << limit->measured;
+    GTEST_SKIP() << limit->measured;
+  }
+  EXPECT_TRUE(menu_opened) << "no menu with Ctrl+Shift held";
+  EXPECT_TRUE(press_goes_by()) << "the watch kept the pointer once the keys were let go";
+  PointerAway();
 }
 
 TAVRIK_TEST_ON_COMPOSITORS(XwaylandOptionsTest);

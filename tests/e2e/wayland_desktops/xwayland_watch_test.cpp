@@ -17,8 +17,6 @@ namespace {
 
 constexpr char kFakeDate[] = "2004/05/06 10:1";  // what every tip here begins with
 
-constexpr std::uint32_t kNativeColour = 0x2F4FB0;  // the native window beneath
-
 enum class Limited { kClickThrough, kClickThroughToNative, kDrag };
 
 // What a compositor does not let an X client do, as measured with Debian 12's sway 1.7
@@ -144,25 +142,16 @@ TEST_P(XwaylandWatchTest, PressOutsideTheOutlineReachesTheWindowBeneathAndInside
 }
 
 TEST_P(XwaylandWatchTest, PressOutsideTheOutlineOverANativeWindowReachesItAndInsideTheWatch) {
-  // A native Wayland window of one colour, which tells of the presses it gets, wherever the
-  // compositor puts it (sway tiles it beside the backdrop); the watch on it.
-  const auto log = folder_.path() / "native.log";
-  auto env = compositor().WaylandClientEnvironment();
-  env["GDK_BACKEND"] = "wayland";
-  ChildProcess native(
-      {{TAVRIK_SOLID_WINDOW, "Beneath", "2F4FB0", "400", "300"}, env, "", log.string()});
-  std::optional<Rect> beneath;
-  ASSERT_TRUE(WaitUntil([&] {
-    beneath = Shot().BoxOf(kNativeColour);
-    return beneath && beneath->width >= 100 && beneath->height >= 100;
-  })) << "the native window does not show";
+  // A native Wayland window beneath, the watch on it.
+  NativeWindow native(compositor(), folder_.path() / "native.log");
+  const std::optional<Rect> beneath = native.WaitShown();
+  ASSERT_TRUE(beneath) << "the native window does not show";
   const int x = beneath->x + 40, y = beneath->y + 40;
   const Window watch = StartTavrik(IniAt(x, y));
   ASSERT_TRUE(WaitUntil([&] {
     return WatchAt(watch) == Rect{x, y, 25, 33} && Shot().At(x + 12, y + 16) != kNativeColour;
   })) << "the watch is not on the screen over the native window";
-  // The presses the native window told of, one a line.
-  const auto presses = [&] { return LinesStartingWith(log, "press "); };
+  const auto presses = [&] { return native.Presses(); };
   // The middle button on the face does nothing visible; the window beneath must not get it.
   PointAt(x + 12, y + 16);
   compositor().Click(2);
@@ -184,7 +173,7 @@ TEST_P(XwaylandWatchTest, PressOutsideTheOutlineOverANativeWindowReachesItAndIns
     EXPECT_TRUE(reached) << "the press outside the outline did not reach the native window";
     EXPECT_EQ(presses().substr(0, presses().find('\n')), "press 1 41 41")
         << "not at the pointer in the window beneath; it told of:\n"
-        << ReadFile(log).value_or("");
+        << native.Told();
   }
   PointerAway();
 }
