@@ -1,10 +1,10 @@
 // The watch's options in the Linux build under Xwayland on sway, KWin and mutter, judged on
-// the screen: below a focused fullscreen X window and back when it leaves fullscreen, under a
-// normal X window on the desktop, presses going through it to the X window or the native
-// Wayland window beneath, with Ctrl+Shift held or a second start taking them back, a locked
-// watch staying put, and translucent over the backdrop. Each compositor starts
-// once for the suite. What a compositor does not let the watch do is in kLimits, measured:
-// such a case checks that it still is so, and then skips, naming why.
+// the screen: below a focused fullscreen X window and back when it leaves fullscreen or stops
+// being active, under a normal X window on the desktop, presses going through it to the X
+// window or the native Wayland window beneath, with Ctrl+Shift held or a second start taking
+// them back, a locked watch staying put, and translucent over the backdrop. Each compositor
+// starts once for the suite. What a compositor does not let the watch do is in kLimits,
+// measured: such a case checks that it still is so, and then skips, naming why.
 #include "wayland_desktops/xwayland_fixture.h"  // GoogleTest before Xlib, whose macros clash
 
 #include "driver/sway_socket.h"
@@ -46,6 +46,7 @@ enum class Limited {
   kOnTheDesktop,
   kOpacity,
   kClickThroughToNative,
+  kFullscreenWhileInactive,
   kCtrlShift
 };
 
@@ -72,6 +73,10 @@ constexpr Limit kLimits[] = {
      "sway draws the unmanaged (override-redirect) Xwayland windows over every window it "
      "manages, whatever their X stacking; the watch is one of them on sway, which would centre "
      "and enlarge it as a managed window: lowered, it still shows over the window"},
+    {CompositorKind::kSway, Limited::kFullscreenWhileInactive, 0,
+     "sway lets no other window of the workspace be the active one while a window is "
+     "fullscreen there: it leaves a pager's _NET_ACTIVE_WINDOW unanswered then, and its own "
+     "focus command, as a key binding gives it, takes the window out of fullscreen"},
     {CompositorKind::kSway, Limited::kClickThroughToNative, 0, kNoInputRegionFromShape, 24},
     {CompositorKind::kKWin, Limited::kClickThroughToNative, 0, kNoInputRegionFromShape, 24},
     {CompositorKind::kMutter, Limited::kClickThroughToNative, 0, kNoInputRegionFromShape, 24},
@@ -351,6 +356,40 @@ TEST_P(XwaylandOptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheBackdr
     StopTavrik();
   }
   if (limit) GTEST_SKIP() << limit->measured;
+}
+
+// Below fullscreen: a fullscreen X window that stops being active, another window activated
+// while it stays fullscreen, no longer covers the watch. (Made active again by a pager's
+// request and then taken out of fullscreen, the window stayed on KWin 6.3's screen under
+// load, over every window opened after it, in three runs of six at once: not asked here.)
+TEST_P(XwaylandOptionsTest, BelowFullscreenShowsOverAFullscreenXWindowNoLongerActive) {
+  const Limit* limit = LimitHere(Limited::kFullscreenWhileInactive);
+  StartTavrik(WithOptions("LAYER=BELOWFULLSCREEN\r\n"), golden_.fake_time);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShown(); })) << "the watch does not show";
+  auto film = OpenWindowOver();
+  x_->SetFullscreen(film->id(), true);
+  ASSERT_TRUE(WaitUntil([&] { return FillsTheOutput(); })) << "the window did not go fullscreen";
+  ASSERT_TRUE(WatchStands(false)) << "over the focused fullscreen window";
+  // Another program's window, away from the watch, made the active one.
+  XClient other(*x_, {60, 60, 240, 160}, XClient::Size::kFixed, 0xC08040);
+  const auto fullscreen = [&] {
+    const auto states = x_->AtomNames(film->id(), "_NET_WM_STATE");
+    return std::find(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") != states.end() &&
+           FillsTheOutput();
+  };
+  const bool other_active = MakeActive(other.id());
+  if (limit) {
+    EXPECT_FALSE(other_active && fullscreen()) << "no longer so: " << limit->measured;
+    GTEST_SKIP() << limit->measured;
+  }
+  ASSERT_TRUE(other_active) << "the other window did not become the active one";
+  ASSERT_TRUE(fullscreen()) << "the window left fullscreen when another became active";
+  EXPECT_TRUE(WatchStands(true)) << "under the fullscreen window no longer active";
+  EXPECT_TRUE(fullscreen()) << "the window left fullscreen while the watch showed";
+  // Out of fullscreen before it closes, as a person leaves it.
+  x_->SetFullscreen(film->id(), false);
+  EXPECT_TRUE(WaitUntil([&] { return !FillsTheOutput() && WindowShown(); }))
+      << "the window did not leave fullscreen";
 }
 
 // Locked: a left drag leaves the watch where it was on the screen, and Tavrik.ini as it was.
