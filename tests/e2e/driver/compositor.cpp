@@ -221,12 +221,8 @@ void StopCompositor(ChildProcess& compositor) {
   compositor.Signal(SIGTERM);
   int status = 0;
   compositor.WaitForExit(status, 10000);
-  compositor.Stop();
   // Its group outlives it while anything it started still runs.
-  auto group_gone = [group] { return kill(-group, 0) != 0; };
-  if (group_gone()) return;
-  kill(-group, SIGTERM);
-  if (!WaitUntil(group_gone, std::chrono::milliseconds(5000))) kill(-group, SIGKILL);
+  compositor.StopWithItsGroup();
 }
 
 std::string WaitForLine(const std::filesystem::path& file) {

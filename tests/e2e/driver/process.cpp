@@ -263,4 +263,14 @@ int ChildProcess::Stop() {
   return status_;
 }
 
+void ChildProcess::StopWithItsGroup() {
+  const pid_t group = pid_;
+  Stop();
+  if (group <= 0) return;
+  auto group_gone = [group] { return kill(-group, 0) != 0; };
+  if (group_gone()) return;
+  kill(-group, SIGTERM);
+  if (!WaitUntil(group_gone, std::chrono::milliseconds(5000))) kill(-group, SIGKILL);
+}
+
 }  // namespace e2e

@@ -46,6 +46,9 @@ class ChildProcess {
   // Waits for the program to end by itself; false if it is still running at the deadline.
   bool WaitForExit(int& status, int timeout_ms);
   pid_t pid() const { return pid_; }
+  // Stop, then whatever the program started in its group, which may outlive it a moment:
+  // ended too before this returns, by SIGTERM and at last SIGKILL.
+  void StopWithItsGroup();
 
  private:
   void Reaped(int status);

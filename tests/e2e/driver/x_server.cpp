@@ -302,7 +302,9 @@ CompositingXfwm4::CompositingXfwm4(const std::string& display_name) : display_na
   }
 }
 
-CompositingXfwm4::~CompositingXfwm4() { process_.Stop(); }
+// xfconfd writes xfwm4's settings as it ends, after xfwm4: waited for, or it writes them
+// into the home about to be removed, which it makes anew.
+CompositingXfwm4::~CompositingXfwm4() { process_.StopWithItsGroup(); }
 
 std::map<std::string, std::string> CompositingXfwm4::GtkEnvironment() const {
   const std::string home = home_.path().string();
