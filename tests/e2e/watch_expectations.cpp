@@ -86,4 +86,28 @@ std::optional<std::string> IniValue(const std::optional<std::string>& text,
 
 std::string TwipsText(int pixels) { return std::to_string(pixels * kTwipsPerPixel); }
 
+std::string BlendedAmiss(const golden::GoldenPicture& picture,
+                         const std::vector<std::uint32_t>& shown, std::uint32_t backdrop,
+                         double alpha, const std::function<bool(int x, int y)>& skipped) {
+  for (int y = 0; y < kWatchHeight; ++y) {
+    for (int x = 0; x < kWatchWidth; ++x) {
+      if (skipped && skipped(x, y)) continue;
+      const std::uint32_t seen = shown[static_cast<std::size_t>(y) * kWatchWidth + x];
+      const auto watch = picture.At(x, y);
+      for (int shift : {16, 8, 0}) {
+        const double back = backdrop >> shift & 0xFF;
+        const double expected = watch ? alpha * (*watch >> shift & 0xFF) + (1 - alpha) * back : back;
+        const double got = seen >> shift & 0xFF;
+        if (std::abs(got - expected) > 2) {
+          std::ostringstream said;
+          said << "at " << x << "," << y << " channel " << shift << ": " << got << ", expected "
+               << expected << " at alpha " << alpha;
+          return said.str();
+        }
+      }
+    }
+  }
+  return "";
+}
+
 }  // namespace e2e

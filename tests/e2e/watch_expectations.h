@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,6 +52,14 @@ struct GoldenWatch {
 GoldenWatch GoldenWatchIn(int theme);
 // Whether a capture of the watch shows the golden picture.
 bool ShowsGolden(const GoldenWatch& golden, const std::vector<std::uint32_t>& screen);
+
+// Why a capture of the watch's box (row by row) is not the golden picture blended at alpha
+// with a backdrop of one colour, within 2 a channel, the backdrop as it is outside the
+// outline; "" where it is. Pixels for which skipped says so are left out (the hands' reach,
+// where the clock moved on).
+std::string BlendedAmiss(const golden::GoldenPicture& picture,
+                         const std::vector<std::uint32_t>& shown, std::uint32_t backdrop,
+                         double alpha, const std::function<bool(int x, int y)>& skipped = {});
 
 // The value of key in a profile file's text, whatever the section; profile files are CRLF.
 std::optional<std::string> IniValue(const std::optional<std::string>& text, const std::string& key);

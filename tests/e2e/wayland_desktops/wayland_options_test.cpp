@@ -316,27 +316,8 @@ TEST_P(WaylandOptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheWindowB
     const double alpha = percent / 100.0;
     std::string worst;
     const bool blended = WaitUntil([&] {
-      const std::vector<std::uint32_t> shown = Capture().Crop(area);
-      for (int y = 0; y < kWatchHeight; ++y) {
-        for (int x = 0; x < kWatchWidth; ++x) {
-          const std::uint32_t seen = shown[static_cast<std::size_t>(y) * kWatchWidth + x];
-          const auto watch = golden_.picture.At(x, y);
-          for (int shift : {16, 8, 0}) {
-            const double back = kWindowColour >> shift & 0xFF;
-            const double expected =
-                watch ? alpha * (*watch >> shift & 0xFF) + (1 - alpha) * back : back;
-            const double got = seen >> shift & 0xFF;
-            if (std::abs(got - expected) > 2) {
-              std::ostringstream said;
-              said << "at " << x << "," << y << " channel " << shift << ": " << got
-                   << ", expected " << expected;
-              worst = said.str();
-              return false;
-            }
-          }
-        }
-      }
-      return true;
+      worst = BlendedAmiss(golden_.picture, Capture().Crop(area), kWindowColour, alpha);
+      return worst.empty();
     }, 30s);
     EXPECT_TRUE(blended) << worst;
     tavrik_.Stop();

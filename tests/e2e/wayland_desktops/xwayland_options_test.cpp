@@ -317,28 +317,8 @@ TEST_P(XwaylandOptionsTest, TranslucentWatchBlendsEveryOutlinePixelWithTheBackdr
   std::string worst;
   // Whether the screen shows the watch blended at that alpha, what the hands reach aside.
   const auto blended_at = [&](double alpha) {
-    const std::vector<std::uint32_t> shown = Shot().Crop(area);
-    for (int y = 0; y < kWatchHeight; ++y) {
-      for (int x = 0; x < kWatchWidth; ++x) {
-        if (HandsReach(x, y)) continue;
-        const std::uint32_t seen = shown[static_cast<std::size_t>(y) * kWatchWidth + x];
-        const auto watch = golden_.picture.At(x, y);
-        for (int shift : {16, 8, 0}) {
-          const double back = kBackdropColour >> shift & 0xFF;
-          const double expected =
-              watch ? alpha * (*watch >> shift & 0xFF) + (1 - alpha) * back : back;
-          const double got = seen >> shift & 0xFF;
-          if (std::abs(got - expected) > 2) {
-            std::ostringstream said;
-            said << "at " << x << "," << y << " channel " << shift << ": " << got << ", expected "
-                 << expected << " at alpha " << alpha;
-            worst = said.str();
-            return false;
-          }
-        }
-      }
-    }
-    return true;
+    worst = BlendedAmiss(golden_.picture, Shot().Crop(area), kBackdropColour, alpha, HandsReach);
+    return worst.empty();
   };
   // Where the compositor shows the watch opaque, one value shows it.
   const std::vector<int> percents = limit ? std::vector<int>{60} : std::vector<int>{80, 60, 40};
