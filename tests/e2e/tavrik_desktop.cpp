@@ -416,7 +416,8 @@ Window TavrikDesktop::StartAndWait(const ProgramSpec& spec, const std::string& i
     const auto unmapped = session_->FindWindowByTitle("Tavrik");
     throw std::runtime_error(std::string("no Tavrik window shown (") +
                              (unmapped ? "one exists unmapped" : "none exists") +
-                             (tavrik_.Running() ? ", program running" : ", program ended") +
+                             (tavrik_.Running() ? ", program running"
+                                                : ", program ended: " + tavrik_.HowItEnded()) +
                              "); log: " + LogText());
   }
   // Wine reads where its window stands on the screen when it handles a ConfigureNotify; one

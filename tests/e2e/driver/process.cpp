@@ -263,6 +263,12 @@ int ChildProcess::Stop() {
   return status_;
 }
 
+std::string ChildProcess::HowItEnded() const {
+  if (pid_ > 0 || status_ < 0) return "running";
+  if (WIFSIGNALED(status_)) return "signal " + std::to_string(WTERMSIG(status_));
+  return "exit " + std::to_string(WEXITSTATUS(status_));
+}
+
 void ChildProcess::StopWithItsGroup() {
   const pid_t group = pid_;
   Stop();

@@ -46,6 +46,8 @@ class ChildProcess {
   // Waits for the program to end by itself; false if it is still running at the deadline.
   bool WaitForExit(int& status, int timeout_ms);
   pid_t pid() const { return pid_; }
+  // How the program ended, once it has: "exit 3" or "signal 11" ("running" before).
+  std::string HowItEnded() const;
   // Stop, then whatever the program started in its group, which may outlive it a moment:
   // ended too before this returns, by SIGTERM and at last SIGKILL.
   void StopWithItsGroup();
