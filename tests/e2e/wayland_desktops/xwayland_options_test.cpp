@@ -4,7 +4,8 @@
 // window or the native Wayland window beneath, with Ctrl+Shift held or a second start taking
 // them back, a locked watch staying put, and translucent over the backdrop. Each compositor
 // starts once for the suite. What a compositor does not let the watch do is in kLimits,
-// measured: such a case checks that it still is so, and then skips, naming why.
+// measured: such a case checks that it still is so, and then skips, naming why. Once more,
+// sway and KWin start with two outputs, for a fullscreen window on the other one.
 #include "wayland_desktops/xwayland_fixture.h"  // GoogleTest before Xlib, whose macros clash
 
 #include "driver/sway_socket.h"
@@ -15,8 +16,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -189,8 +193,7 @@ class XwaylandOptionsTest : public XwaylandTest {
   // finds: the window is opened afresh then.
   std::unique_ptr<XClient> OpenWindowOver() {
     for (int attempt = 0; attempt < 3; ++attempt) {
-      auto window =
-          std::make_unique<XClient>(*x_, kOver, XClient::Size::kResizable, kWindowColour);
+      auto window = std::make_unique<XClient>(*x_, kOver, XClient::Size::kResizable, kWindowColour);
       const bool shown = WaitUntil(
           [&] {
             if (x_->ActiveWindow() != window->id()) x_->Activate(window->id());
@@ -472,6 +475,79 @@ TEST_P(XwaylandOptionsTest, CtrlShiftHeldOverAClickThroughWatchLetsItsMenuOpen) 
 }
 
 TAVRIK_TEST_ON_COMPOSITORS(XwaylandOptionsTest);
+
+// Two outputs of 1280 x 800 side by side, the watch's at (0, 0) and the other right of it: on
+// sway a second headless one made while it runs, its pointer mapped to the first, so that the
+// first keeps the focus and the backdrop tiles there; on KWin a second virtual one. mutter's
+// rig shows its one output as a window of an Xvfb, its screenshots and pointer that window's:
+// a second monitor would be a second such window for the rig to join, which it does not do.
+class XwaylandOptionsOnTwoOutputsTest : public XwaylandOptionsTest {
+ protected:
+  static constexpr Rect kOtherOutput{kWidth, 0, kWidth, kHeight};
+
+  std::unique_ptr<Compositor> StartCompositor() override {
+    if (GetParam() == CompositorKind::kKWin) return StartKWin(KWinOptions{.outputs = 2});
+    auto sway = Compositor::Start(CompositorKind::kSway);
+    if (!SwayCommand(*sway, {"create_output"}) ||
+        !SwayCommand(*sway, {"output HEADLESS-2 mode 1280x800 position 1280 0"}) ||
+        !SwayCommand(*sway, {"input type:pointer map_to_output HEADLESS-1"})) {
+      throw std::runtime_error("sway made no second output");
+    }
+    return sway;
+  }
+  void SetUp() override {
+    XwaylandOptionsTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(WaitUntil([&] { return Shot().width == kOtherOutput.x + kOtherOutput.width; }))
+        << "the screen does not span both outputs";
+  }
+
+  // Whether the window shows over all of the other output, near its corners: the middle of
+  // sway 1.7's second headless output showed a white patch over the fullscreen window here.
+  bool FillsTheOtherOutput() {
+    const Screenshot shot = Shot();
+    const int left = kOtherOutput.x + 2, right = kOtherOutput.x + kOtherOutput.width - 2;
+    const int bottom = kOtherOutput.height - 2;
+    for (const auto& [x, y] : {std::pair{left, 2}, std::pair{right, 2}, std::pair{left, bottom},
+                               std::pair{right, bottom}}) {
+      if (shot.At(x, y) != kWindowColour) return false;
+    }
+    return true;
+  }
+};
+
+// Below fullscreen: an X window made fullscreen and active on the other output leaves the watch
+// shown on its own, and it stays so for the time a compositor takes to restack.
+TEST_P(XwaylandOptionsOnTwoOutputsTest,
+       BelowFullscreenStaysShownBesideAFullscreenXWindowElsewhere) {
+  StartTavrik(WithOptions("LAYER=BELOWFULLSCREEN\r\n"), golden_.fake_time);
+  ASSERT_TRUE(WaitUntil([&] { return WatchShown(); })) << "the watch does not show";
+  XClient film(*x_, {kOtherOutput.x + 140, 50, 1000, 700}, XClient::Size::kResizable,
+               kWindowColour);
+  // sway tiles it on the focused output; its user moves it to the other one, as with swaymsg.
+  if (GetParam() == CompositorKind::kSway) {
+    ASSERT_TRUE(SwayCommand(compositor(), {"[id=" + std::to_string(film.id()) +
+                                           "] move container to output HEADLESS-2, focus"}));
+  }
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto frame = x_->OuterGeometry(film.id());
+    return frame && frame->x >= kOtherOutput.x && Shot().BoxOf(kWindowColour).has_value();
+  })) << "the window does not show on the other output";
+  x_->SetFullscreen(film.id(), true);
+  ASSERT_TRUE(MakeActive(film.id())) << "the window did not become the active one";
+  ASSERT_TRUE(WaitUntil([&] { return FillsTheOtherOutput(); }))
+      << "the window did not go fullscreen on the other output";
+  EXPECT_TRUE(WaitUntil([&] { return WatchShown(); })) << "hidden by the fullscreen window";
+  EXPECT_FALSE(WaitUntil([&] { return !WatchShown(); }, 3s)) << "hidden by the fullscreen window";
+  EXPECT_EQ(x_->ActiveWindow(), film.id()) << "the fullscreen window is no longer active";
+  // Out of fullscreen before it closes, as a person leaves it. (KWin 5.27 then kept it over
+  // the whole output, its corners included, for 10 s: what it shows after is not asked here.)
+  x_->SetFullscreen(film.id(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(, XwaylandOptionsOnTwoOutputsTest,
+                         ::testing::Values(CompositorKind::kSway, CompositorKind::kKWin),
+                         CompositorSuffix);
 
 }  // namespace
 }  // namespace e2e
