@@ -98,18 +98,13 @@ std::vector<std::uint32_t> Screenshot::Crop(const Rect& area) const {
 }
 
 std::optional<Rect> Screenshot::BoxOf(std::uint32_t colour) const {
-  int left = width, top = height, right = -1, bottom = -1;
+  PixelBounds bounds;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      if (At(x, y) != colour) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
+      if (At(x, y) == colour) bounds.Add(x, y);
     }
   }
-  if (right < 0) return std::nullopt;
-  return Rect{left, top, right - left + 1, bottom - top + 1};
+  return bounds.Box();
 }
 
 std::unique_ptr<Compositor> Compositor::Start(CompositorKind kind) {

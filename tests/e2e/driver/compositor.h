@@ -11,7 +11,9 @@
 //   const Screenshot shot = desktop->Capture();
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +41,25 @@ class CompositorUnavailable : public std::runtime_error {
 };
 
 // What the compositor shows, 0x00RRGGBB row by row; the cursor is not in it.
+// The smallest rectangle holding every pixel added to it; none until one is.
+class PixelBounds {
+ public:
+  void Add(int x, int y) {
+    left_ = std::min(left_, x);
+    right_ = std::max(right_, x);
+    top_ = std::min(top_, y);
+    bottom_ = std::max(bottom_, y);
+  }
+  std::optional<Rect> Box() const {
+    if (right_ < left_) return std::nullopt;
+    return Rect{left_, top_, right_ - left_ + 1, bottom_ - top_ + 1};
+  }
+
+ private:
+  int left_ = std::numeric_limits<int>::max(), top_ = std::numeric_limits<int>::max();
+  int right_ = std::numeric_limits<int>::min(), bottom_ = std::numeric_limits<int>::min();
+};
+
 struct Screenshot {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;

@@ -10,20 +10,15 @@ namespace e2e {
 
 std::optional<Rect> ChangedBox(const Screenshot& before, const Screenshot& after, const Rect& area,
                                const Rect& ignored) {
-  int left = area.x + area.width, top = area.y + area.height, right = -1, bottom = -1;
+  PixelBounds bounds;
   for (int y = area.y; y < std::min(area.y + area.height, after.height); ++y) {
     for (int x = area.x; x < std::min(area.x + area.width, after.width); ++x) {
       const bool in_ignored = x >= ignored.x && x < ignored.x + ignored.width && y >= ignored.y &&
                               y < ignored.y + ignored.height;
-      if (in_ignored || before.At(x, y) == after.At(x, y)) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
+      if (!in_ignored && before.At(x, y) != after.At(x, y)) bounds.Add(x, y);
     }
   }
-  if (right < 0) return std::nullopt;
-  return Rect{left, top, right - left + 1, bottom - top + 1};
+  return bounds.Box();
 }
 
 bool Highlighted(std::uint32_t pixel) {
